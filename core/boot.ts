@@ -1,0 +1,183 @@
+// Start-up: boot() fetches the document (the host file wins over the cached copy),
+// sets aside a document that cannot be read, runs the unlock gate and then init().
+import { IS_HOST, bkpRunDaily, bkpStamp, getDataDir, hostInvoke, hostLoadDB } from './bridge';
+import { APP_VERSION, STORAGE_KEY, encIsEnvelope, loadState, state } from './state';
+import { IS_FSA, showSavedAtStart, updateStoreMode } from './persist';
+import { fsaTryRestore, setFsaRedraw } from './fsa';
+import { renderAllViews, switchTab, buildTabsAndViews } from './views';
+import { applyStaticTexts, applyZoom, getZoom, installShellActions, measureHeader, setClientName } from './shell';
+import { installGlobalSearch } from './search';
+import { startDispatch } from './dispatch';
+import { installCloseHandling } from './close';
+import { LESEMODUS, LOCK, applyLesemodusUI, initLesemodusBeobachter, istLeseModus, lesemodusToggleUmschalten, setLesemodusRedraw } from './lesemodus';
+import { action } from './dispatch';
+import { fsaConnect } from './fsa';
+import { uiConfirm } from './confirm';
+import { T } from './texte';
+import { byId, setText } from './dom';
+import { installKeyboard } from './keyboard';
+import { registerCoreMenu } from './menu-core';
+import { installTestHooks } from './test-hooks';
+
+export const UNREADABLE_KEY = 'zephra_standalone_v1_unlesbar';
+
+type Step = () => void;
+const startSteps: Step[] = [];
+/** Work for the end of init() (assistant availability, encryption offer, undo buttons …). */
+export function registerStartStep(fn: Step): void {
+  startSteps.push(fn);
+}
+
+/** The unlock gate of encrypted documents plugs in here; by default it continues at once. */
+type Gate = (next: () => void) => void;
+let unlockGate: Gate = (next) => next();
+export function setUnlockGate(gate: Gate): void {
+  unlockGate = gate;
+}
+
+/** True when the text is neither a document object nor an encrypted envelope. */
+export function isUnreadableDocument(text: string | null): boolean {
+  if (text === null || text === '') return false;
+  if (encIsEnvelope(text)) return false;
+  try {
+    const doc: unknown = JSON.parse(text);
+    return typeof doc !== 'object' || doc === null || Array.isArray(doc);
+  } catch {
+    return true;
+  }
+}
+
+/**
+ * Keeps an unreadable stored document before anything can overwrite it: a copy in the
+ * key-value store and, in the host, a copy in the backups folder. Returns the name shown to the user.
+ */
+export async function setAsideUnreadable(text: string): Promise<string> {
+  let name = '';
+  if (IS_HOST) {
+    try {
+      const report = JSON.parse(String(await hostInvoke('db_backup', { dir: getDataDir(), today: 'unlesbar-' + bkpStamp() }))) as {
+        file?: string;
+      };
+      name = report.file ?? '';
+    } catch {
+      name = '';
+    }
+  }
+  try {
+    localStorage.setItem(UNREADABLE_KEY, text);
+    if (!name) name = UNREADABLE_KEY;
+  } catch {
+    /* the host copy (if any) remains */
+  }
+  return name;
+}
+
+/** Set when the stored document could not be read: where its copy was kept ('' = nowhere). */
+let unreadable: { kept: string } | null = null;
+
+/** Records the set-aside; when no copy could be made, read mode keeps every save away from the text. */
+function noteUnreadable(kept: string): void {
+  unreadable = { kept };
+  if (!kept) LESEMODUS.manual = true;
+}
+
+function tellUnreadable(): void {
+  if (!unreadable) return;
+  const unreadableNotice = unreadable.kept;
+  uiConfirm({
+    title: T('boot.unreadable.title', 'Gespeicherte Daten nicht lesbar'),
+    message: unreadableNotice
+      ? T('boot.unreadable.kept', 'Die gespeicherten Daten konnten nicht gelesen werden. Sie wurden unverändert als „{name}“ aufbewahrt; die Anwendung startet ohne diese Daten.', { name: unreadableNotice })
+      : T('boot.unreadable.lost', 'Die gespeicherten Daten konnten nicht gelesen werden und es konnte keine Kopie angelegt werden. Bitte beenden Sie die Anwendung und sichern Sie die Datendatei, bevor Sie weiterarbeiten.'),
+    oneButton: true,
+    confirmText: T('boot.unreadable.ok', 'Verstanden'),
+  });
+}
+
+function redrawEverything(): void {
+  renderAllViews();
+  setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
+}
+
+export function init(): void {
+  loadState();
+  renderAllViews();
+  setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
+  showSavedAtStart();
+  switchTab('uebersicht');
+  setText(byId('hdrVersion'), 'v' + APP_VERSION);
+  updateStoreMode();
+  if (IS_FSA) void fsaTryRestore();
+  if (IS_HOST) {
+    hostInvoke<unknown>('os_user')
+      .then((u) => {
+        LOCK._osUser = typeof u === 'string' ? u : '';
+      })
+      .catch(() => {
+        LOCK._osUser = '';
+      });
+  }
+  measureHeader();
+  applyZoom(getZoom());
+  for (const step of startSteps) {
+    try {
+      step();
+    } catch (err) {
+      console.error('start step failed', err);
+    }
+  }
+  initLesemodusBeobachter();
+  applyLesemodusUI();
+  tellUnreadable();
+  document.documentElement.dataset['ready'] = '1';
+}
+
+/** Builds the frame once; features have registered their views and actions before. */
+function buildShell(): void {
+  buildTabsAndViews();
+  registerCoreMenu();
+  applyStaticTexts();
+  startDispatch();
+  installShellActions();
+  installKeyboard();
+  installGlobalSearch();
+  installCloseHandling();
+  installTestHooks();
+  setFsaRedraw(redrawEverything);
+  setLesemodusRedraw(redrawEverything);
+  action('fsa-connect', () => void fsaConnect());
+  action('modus-toggle', () => lesemodusToggleUmschalten(!istLeseModus()));
+}
+
+export async function boot(): Promise<void> {
+  buildShell();
+  if (IS_HOST) {
+    const text = await hostLoadDB();
+    if (text !== null) {
+      if (isUnreadableDocument(text)) noteUnreadable(await setAsideUnreadable(text));
+      try {
+        localStorage.setItem(STORAGE_KEY, text);
+      } catch {
+        /* the cached copy stays; the next save writes the state to the file */
+      }
+    }
+    void bkpRunDaily();
+  } else {
+    let cached: string | null = null;
+    try {
+      cached = localStorage.getItem(STORAGE_KEY);
+    } catch {
+      cached = null;
+    }
+    if (isUnreadableDocument(cached) && cached !== null) {
+      let kept: string | null = null;
+      try {
+        kept = localStorage.getItem(UNREADABLE_KEY);
+      } catch {
+        kept = null;
+      }
+      noteUnreadable(kept === cached ? UNREADABLE_KEY : await setAsideUnreadable(cached));
+    }
+  }
+  unlockGate(init);
+}

@@ -1,0 +1,30 @@
+import type { Page } from '@playwright/test';
+
+export const STORAGE_KEY = 'zephra_standalone_v1';
+
+/** Opens the page with the test handle and waits until start-up has finished. */
+export async function openApp(page: Page, query = ''): Promise<void> {
+  await page.goto(`index.html?e2e${query}`);
+  await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
+}
+
+/** Counts writes of the stored document (installed before the page's own scripts run). */
+export async function countDocumentWrites(page: Page): Promise<void> {
+  await page.addInitScript((key) => {
+    const w = window as unknown as { __docWrites: number };
+    w.__docWrites = 0;
+    const orig = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k: string, v: string) {
+      if (k === key) w.__docWrites += 1;
+      return orig.call(this, k, v);
+    };
+  }, STORAGE_KEY);
+}
+
+export const documentWrites = (page: Page): Promise<number> =>
+  page.evaluate(() => (window as unknown as { __docWrites: number }).__docWrites);
+
+export async function storedDocument(page: Page): Promise<Record<string, unknown> | null> {
+  const text = await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
+  return text ? (JSON.parse(text) as Record<string, unknown>) : null;
+}

@@ -9,7 +9,15 @@ import { applyStaticTexts, applyZoom, getZoom, installShellActions, measureHeade
 import { installGlobalSearch } from './search';
 import { startDispatch } from './dispatch';
 import { installCloseHandling } from './close';
-import { LESEMODUS, LOCK, applyLesemodusUI, initLesemodusBeobachter, istLeseModus, lesemodusToggleUmschalten, setLesemodusRedraw } from './lesemodus';
+import {
+  LESEMODUS,
+  LOCK,
+  applyLesemodusUI,
+  initLesemodusBeobachter,
+  istLeseModus,
+  lesemodusToggleUmschalten,
+  setLesemodusRedraw,
+} from './lesemodus';
 import { action } from './dispatch';
 import { fsaConnect } from './fsa';
 import { uiConfirm } from './confirm';
@@ -55,7 +63,9 @@ export async function setAsideUnreadable(text: string): Promise<string> {
   let name = '';
   if (IS_HOST) {
     try {
-      const report = JSON.parse(String(await hostInvoke('db_backup', { dir: getDataDir(), today: 'unlesbar-' + bkpStamp() }))) as {
+      const report = JSON.parse(
+        String(await hostInvoke('db_backup', { dir: getDataDir(), today: 'unlesbar-' + bkpStamp() })),
+      ) as {
         file?: string;
       };
       name = report.file ?? '';
@@ -87,8 +97,15 @@ function tellUnreadable(): void {
   uiConfirm({
     title: T('boot.unreadable.title', 'Gespeicherte Daten nicht lesbar'),
     message: unreadableNotice
-      ? T('boot.unreadable.kept', 'Die gespeicherten Daten konnten nicht gelesen werden. Sie wurden unverändert als „{name}“ aufbewahrt; die Anwendung startet ohne diese Daten.', { name: unreadableNotice })
-      : T('boot.unreadable.lost', 'Die gespeicherten Daten konnten nicht gelesen werden und es konnte keine Kopie angelegt werden. Bitte beenden Sie die Anwendung und sichern Sie die Datendatei, bevor Sie weiterarbeiten.'),
+      ? T(
+          'boot.unreadable.kept',
+          'Die gespeicherten Daten konnten nicht gelesen werden. Sie wurden unverändert als „{name}“ aufbewahrt; die Anwendung startet ohne diese Daten.',
+          { name: unreadableNotice },
+        )
+      : T(
+          'boot.unreadable.lost',
+          'Die gespeicherten Daten konnten nicht gelesen werden und es konnte keine Kopie angelegt werden. Bitte beenden Sie die Anwendung und sichern Sie die Datendatei, bevor Sie weiterarbeiten.',
+        ),
     oneButton: true,
     confirmText: T('boot.unreadable.ok', 'Verstanden'),
   });
@@ -99,10 +116,16 @@ function redrawEverything(): void {
   setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
 }
 
+/** The host file's text when the key-value store could not hold it (loaded from memory instead). */
+let bootText: string | null = null;
+
 export function init(): void {
-  loadState();
+  performance.mark('qzw-init-start');
+  loadState(bootText);
+  bootText = null;
   renderAllViews();
   setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
+  performance.measure('qzw-init', 'qzw-init-start');
   showSavedAtStart();
   switchTab('uebersicht');
   setText(byId('hdrVersion'), 'v' + APP_VERSION);
@@ -158,7 +181,8 @@ export async function boot(): Promise<void> {
       try {
         localStorage.setItem(STORAGE_KEY, text);
       } catch {
-        /* the cached copy stays; the next save writes the state to the file */
+        // The store is full: the file still wins, loaded from memory.
+        bootText = text;
       }
     }
     void bkpRunDaily();

@@ -35,7 +35,10 @@ async function closeRequested(): Promise<void> {
     uiConfirm(
       {
         title: T('close.unsaved.title', 'Änderungen nicht gespeichert'),
-        message: T('close.unsaved.msg', 'Die letzten Änderungen konnten nicht in die Datendatei geschrieben werden. Trotzdem beenden?'),
+        message: T(
+          'close.unsaved.msg',
+          'Die letzten Änderungen konnten nicht in die Datendatei geschrieben werden. Trotzdem beenden?',
+        ),
         danger: true,
         confirmText: T('close.unsaved.confirm', 'Ohne Speichern beenden'),
       },

@@ -37,17 +37,25 @@ export function uiConfirm(opts: ConfirmOptions, onConfirm?: () => void): void {
   overlay.className = 'qz-modal-backdrop';
   overlay.id = 'uiConfirm';
   const title = opts.title ?? T('confirm.title', 'Bestätigung');
-  const confirmText = opts.confirmText ?? (opts.danger ? T('confirm.yes', 'Ja, fortfahren') : T('confirm.ok', 'Bestätigen'));
+  const confirmText =
+    opts.confirmText ?? (opts.danger ? T('confirm.yes', 'Ja, fortfahren') : T('confirm.ok', 'Bestätigen'));
   const cancelText = opts.cancelText ?? T('confirm.cancel', 'Abbrechen');
   const message = opts.html ? Markup.fromTrusted(opts.message ?? '') : textWithBreaks(opts.message ?? '');
   setMarkup(
     overlay,
-    html`<div class="qz-modal${opts.danger ? ' danger' : ''}" role="dialog" aria-modal="true" aria-labelledby="uiConfirmTitle">
+    html`<div
+      class="qz-modal${opts.danger ? ' danger' : ''}"
+      role="dialog"
+      aria-modal="true"
+      aria-labelledby="uiConfirmTitle"
+    >
       <h3 id="uiConfirmTitle">${title}</h3>
       <div class="qz-modal-msg">${message}</div>
       <div class="qz-modal-actions">
         ${opts.oneButton ? '' : html`<button type="button" class="btn" data-role="cancel">${cancelText}</button>`}
-        <button type="button" class="btn ${opts.danger ? 'btn-danger' : 'btn-primary'}" data-role="confirm">${confirmText}</button>
+        <button type="button" class="btn ${opts.danger ? 'btn-danger' : 'btn-primary'}" data-role="confirm">
+          ${confirmText}
+        </button>
       </div>
     </div>`,
   );
@@ -91,7 +99,9 @@ export function uiConfirm(opts: ConfirmOptions, onConfirm?: () => void): void {
   document.body.appendChild(overlay);
   current = overlay;
   cancelCurrent = cancel;
-  const focusTarget = overlay.querySelector<HTMLElement>(opts.oneButton ? '[data-role="confirm"]' : '[data-role="cancel"]');
+  const focusTarget = overlay.querySelector<HTMLElement>(
+    opts.oneButton ? '[data-role="confirm"]' : '[data-role="cancel"]',
+  );
   focusTarget?.focus();
 }
 

@@ -100,14 +100,19 @@ export function showFolderBanner(kind: 'connect' | 'reconnect' | null): void {
   const datei = html`<strong>${DB_DATEI}</strong>`;
   const msg =
     kind === 'connect'
-      ? T('fsa.banner.connect', 'Verbinden Sie einen {ordner}, damit die Daten in eine Datei {dateiname} geschrieben werden.')
+      ? T(
+          'fsa.banner.connect',
+          'Verbinden Sie einen {ordner}, damit die Daten in eine Datei {dateiname} geschrieben werden.',
+        )
       : T('fsa.banner.reconnect', 'Bestätigen Sie den Zugriff auf den Datenordner erneut.');
   const parts = msg.split(/(\{ordner\}|\{dateiname\})/);
   setMarkup(
     el,
     html`<span aria-hidden="true">📁</span> <strong>${T('fsa.banner.prefix', 'Browser-Modus:')}</strong>
       ${parts.map((p) => (p === '{ordner}' ? ordner : p === '{dateiname}' ? datei : p))}
-      <button type="button" class="btn btn-small" data-action="fsa-connect">${T('fsa.banner.button', 'Datenordner verbinden')}</button>`,
+      <button type="button" class="btn btn-small" data-action="fsa-connect">
+        ${T('fsa.banner.button', 'Datenordner verbinden')}
+      </button>`,
   );
   el.hidden = false;
 }
@@ -128,7 +133,8 @@ export async function fsaConnect(): Promise<void> {
   }
   let h: Handle;
   try {
-    const picker = (window as unknown as { showDirectoryPicker(o: { mode: string }): Promise<Handle> }).showDirectoryPicker;
+    const picker = (window as unknown as { showDirectoryPicker(o: { mode: string }): Promise<Handle> })
+      .showDirectoryPicker;
     h = await picker.call(window, { mode: 'readwrite' });
   } catch {
     return;

@@ -1,12 +1,31 @@
 import { describe, expect, it } from 'vitest';
-import { esc, escAttr, escAttrE, escAttrT, escE, escEnt, escEntAttr, escT, html, Markup, safeUrl, TX, fillPlaceholders } from './html';
+import {
+  esc,
+  escAttr,
+  escAttrE,
+  escAttrT,
+  escE,
+  escEnt,
+  escEntAttr,
+  escT,
+  html,
+  Markup,
+  safeUrl,
+  TX,
+  fillPlaceholders,
+} from './html';
 import { etikett, pct, _tSub, T } from './texte';
 
 describe('escaping family', () => {
   const cases: [string, (s: string) => string, string, string][] = [
     ['esc', esc, `<a href="x">Tom & 'Jerry'</a>`, `&lt;a href=&quot;x&quot;&gt;Tom &amp; 'Jerry'&lt;/a&gt;`],
     ['escAttr', escAttr, `"it's" <b>`, `&quot;it&#39;s&quot; &lt;b&gt;`],
-    ['escT keeps entities and quotes', escT, `A &amp; B &nbsp; "q" & C &#169; &#x1F600; <i>`, `A &amp; B &nbsp; "q" &amp; C &#169; &#x1F600; &lt;i&gt;`],
+    [
+      'escT keeps entities and quotes',
+      escT,
+      `A &amp; B &nbsp; "q" & C &#169; &#x1F600; <i>`,
+      `A &amp; B &nbsp; "q" &amp; C &#169; &#x1F600; &lt;i&gt;`,
+    ],
     ['escT escapes malformed entities', escT, `&a; &#12345678; &#xZZ; &x1;`, `&amp;a; &amp;#12345678; &amp;#xZZ; &x1;`],
     ['escAttrT', escAttrT, `"A" &amp; 'B' & C`, `&quot;A&quot; &amp; &#39;B&#39; &amp; C`],
     ['escEnt leaves the ampersand', escEnt, `A & B <b>"x"</b>`, `A & B &lt;b&gt;&quot;x&quot;&lt;/b&gt;`],

@@ -32,7 +32,8 @@ export function lesemodusWache(): boolean {
 function lockGuardedElements(root: ParentNode = document): void {
   root.querySelectorAll<HTMLElement>('[data-lm-lock]').forEach((el) => {
     if ('disabled' in el && !(el as HTMLInputElement).disabled) (el as HTMLInputElement).disabled = true;
-    if (el.isContentEditable || el.getAttribute('contenteditable') === 'true') el.setAttribute('contenteditable', 'false');
+    if (el.isContentEditable || el.getAttribute('contenteditable') === 'true')
+      el.setAttribute('contenteditable', 'false');
   });
 }
 

@@ -14,7 +14,10 @@ export const APP_IDENTIFIER = 'app.quorvex.nis2';
 
 interface DirHandle {
   name: string;
-  getFileHandle(name: string, opts?: { create?: boolean }): Promise<{
+  getFileHandle(
+    name: string,
+    opts?: { create?: boolean },
+  ): Promise<{
     getFile(): Promise<{ text(): Promise<string> }>;
     createWritable(): Promise<{ write(data: string): Promise<void>; close(): Promise<void> }>;
   }>;
@@ -29,7 +32,8 @@ export const FSA: { dirHandle: DirHandle | null; active: boolean } = { dirHandle
 function detectFsa(): boolean {
   if (IS_HOST || typeof window === 'undefined') return false;
   const secure =
-    window.isSecureContext && (location.protocol === 'https:' || ['localhost', '127.0.0.1', '[::1]'].includes(location.hostname));
+    window.isSecureContext &&
+    (location.protocol === 'https:' || ['localhost', '127.0.0.1', '[::1]'].includes(location.hostname));
   return secure && typeof (window as unknown as { showDirectoryPicker?: unknown }).showDirectoryPicker === 'function';
 }
 export const IS_FSA: boolean = detectFsa();
@@ -249,7 +253,9 @@ export function saveLocationTip(mode: StorageMode = storageMode(), dir: string =
         pfad: base + sep + DB_DATEI,
       });
     }
-    return T('store.tip.appdata', 'Gespeichert in: {pfad} (Desktop-App, App-Datenordner).', { pfad: defaultDataPath() });
+    return T('store.tip.appdata', 'Gespeichert in: {pfad} (Desktop-App, App-Datenordner).', {
+      pfad: defaultDataPath(),
+    });
   }
   if (mode === 'folder') {
     const name = FSA.dirHandle?.name || T('store.tip.folderFallback', 'verbundener Ordner');

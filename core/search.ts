@@ -32,7 +32,9 @@ export function registerSearchGroup(g: SearchGroup): void {
 
 /** Case-insensitive substring test used by every group. */
 export const gsMatch = (text: unknown, q: string): boolean =>
-  String(text ?? '').toLowerCase().includes(q);
+  String(text ?? '')
+    .toLowerCase()
+    .includes(q);
 
 /** Marks the first occurrence of `q` (case-insensitive). */
 export function gsHighlight(text: string, q: string): Markup {
@@ -86,13 +88,24 @@ function showResults(query: string): void {
     setMarkup(
       list,
       html`${lastResults.map(
-        (r) => html`<div class="gs-group"><div class="gs-head">${r.group.heading}</div>
-          ${r.hits.slice(0, GS_MAX_PER_GROUP).map(
-            (h) => html`<button type="button" class="gs-hit" data-action="gs-jump" data-group="${r.group.id}" data-ref="${h.ref}">
-              <span class="gs-label">${gsHighlight(h.label, q)}</span>
-              ${h.sub ? html`<span class="gs-sub">${gsHighlight(h.sub, q)}</span>` : ''}</button>`,
-          )}
-          ${r.hits.length > GS_MAX_PER_GROUP ? html`<div class="gs-more">+1 weitere…</div>` : ''}</div>`,
+        (r) =>
+          html`<div class="gs-group">
+            <div class="gs-head">${r.group.heading}</div>
+            ${r.hits.slice(0, GS_MAX_PER_GROUP).map(
+              (h) =>
+                html`<button
+                  type="button"
+                  class="gs-hit"
+                  data-action="gs-jump"
+                  data-group="${r.group.id}"
+                  data-ref="${h.ref}"
+                >
+                  <span class="gs-label">${gsHighlight(h.label, q)}</span>
+                  ${h.sub ? html`<span class="gs-sub">${gsHighlight(h.sub, q)}</span>` : ''}
+                </button>`,
+            )}
+            ${r.hits.length > GS_MAX_PER_GROUP ? html`<div class="gs-more">+1 weitere…</div>` : ''}
+          </div>`,
       )}`,
     );
   }

@@ -71,7 +71,15 @@ export function renderMenu(): void {
     byId('menuDrop'),
     html`${menuEntries.map(
       (e, i) =>
-        html`${i > 0 && menuEntries[i - 1]?.section !== e.section ? html`<hr>` : ''}<button type="button" role="menuitem" class="menu-item${e.mutating ? ' lm-hide' : ''}" data-action="menu" data-menu="${e.id}">${e.label()}</button>`,
+        html`${i > 0 && menuEntries[i - 1]?.section !== e.section ? html`<hr />` : ''}<button
+            type="button"
+            role="menuitem"
+            class="menu-item${e.mutating ? ' lm-hide' : ''}"
+            data-action="menu"
+            data-menu="${e.id}"
+          >
+            ${e.label()}
+          </button>`,
     )}`,
   );
 }
@@ -204,7 +212,9 @@ export function installShellActions(): void {
 export function applyStaticTexts(root: ParentNode = document): void {
   root.querySelectorAll<HTMLElement>('[data-t]').forEach((el) => setText(el, T(el.dataset['t'] ?? '')));
   root.querySelectorAll<HTMLElement>('[data-t-title]').forEach((el) => (el.title = T(el.dataset['tTitle'] ?? '')));
-  root.querySelectorAll<HTMLElement>('[data-t-aria]').forEach((el) => el.setAttribute('aria-label', T(el.dataset['tAria'] ?? '')));
+  root
+    .querySelectorAll<HTMLElement>('[data-t-aria]')
+    .forEach((el) => el.setAttribute('aria-label', T(el.dataset['tAria'] ?? '')));
   root
     .querySelectorAll<HTMLInputElement>('[data-t-placeholder]')
     .forEach((el) => (el.placeholder = T(el.dataset['tPlaceholder'] ?? '')));

@@ -53,7 +53,9 @@ describe('loadState', () => {
   });
 
   it('repairs settings members of the wrong type', () => {
-    loadText({ settings: { onboarding: [], regcolorder: 'x', planStart: '2026-1-5', encOffered: 'yes', regext: null } });
+    loadText({
+      settings: { onboarding: [], regcolorder: 'x', planStart: '2026-1-5', encOffered: 'yes', regext: null },
+    });
     expect(state.settings.onboarding).toEqual({});
     expect(state.settings['regcolorder']).toEqual({});
     expect(state.settings.regext).toEqual({});
@@ -68,7 +70,9 @@ describe('loadState', () => {
   });
 
   it('migrates old supplier records once and never overwrites', () => {
-    const doc = { lieferanten: [{ name: '  ACME GmbH ', kategorie: 'kritisch', assessments: [{ q: 1 }] }, { name: '   ' }, 'junk'] };
+    const doc = {
+      lieferanten: [{ name: '  ACME GmbH ', kategorie: 'kritisch', assessments: [{ q: 1 }] }, { name: '   ' }, 'junk'],
+    };
     loadText(doc);
     expect(state.lieferantenAssessments).toEqual({ 'acme gmbh': { kategorie: 'kritisch', assessments: [{ q: 1 }] } });
     (state.lieferantenAssessments['acme gmbh'] as Record<string, unknown>)['kategorie'] = 'changed';
@@ -88,7 +92,13 @@ describe('loadState', () => {
   });
 
   it('cuts the audit log to its newest entries', () => {
-    const log = Array.from({ length: AUDIT_MAX + 5 }, (_, i) => ({ ts: String(i), user: '', area: 'System', action: 'x', detail: '' }));
+    const log = Array.from({ length: AUDIT_MAX + 5 }, (_, i) => ({
+      ts: String(i),
+      user: '',
+      area: 'System',
+      action: 'x',
+      detail: '',
+    }));
     loadText({ auditLog: log });
     expect(state.auditLog).toHaveLength(AUDIT_MAX);
     expect(state.auditLog[0]?.ts).toBe('5');
@@ -112,11 +122,27 @@ describe('loadState', () => {
 describe('export payload', () => {
   it('has the header, the twelve data members and regMeta once set', () => {
     const p = _exportPayload(new Date('2026-09-01T08:15:30.123Z'));
-    expect(p['_meta']).toEqual({ app: 'QUORVEX-RIV2-Ozeduza', appVersion: '2.49.18', schema: 2, exported: '2026-09-01T08:15:30.123Z' });
+    expect(p['_meta']).toEqual({
+      app: 'QUORVEX-RIV2-Ozeduza',
+      appVersion: '2.49.18',
+      schema: 2,
+      exported: '2026-09-01T08:15:30.123Z',
+    });
     const keys = Object.keys(JSON.parse(JSON.stringify(p)) as object);
     expect(keys).toEqual([
-      '_meta', 'assessments', 'register', 'docs', 'docMeta', 'customDocs', 'bia', 'riskControls', 'riskNis2',
-      'lieferanten', 'lieferantenAssessments', 'auditLog', 'settings',
+      '_meta',
+      'assessments',
+      'register',
+      'docs',
+      'docMeta',
+      'customDocs',
+      'bia',
+      'riskControls',
+      'riskNis2',
+      'lieferanten',
+      'lieferantenAssessments',
+      'auditLog',
+      'settings',
     ]);
     state.regMeta = { '3': { status: 'Erfüllt' } };
     expect(Object.keys(JSON.parse(JSON.stringify(_exportPayload())) as object)).toContain('regMeta');

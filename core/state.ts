@@ -65,8 +65,7 @@ export function registerMigration(order: number, run: () => void): void {
   hooks.migrations.sort((a, b) => a.order - b.order);
 }
 
-const isObject = (v: unknown): v is Record<string, unknown> =>
-  typeof v === 'object' && v !== null && !Array.isArray(v);
+const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 export function createInitialState(): AppState {
   const settings: Settings = {
@@ -123,7 +122,9 @@ const nonEmptyText = (v: unknown): boolean => typeof v === 'string' && v !== '';
 export function encIsEnvelope(text: string): boolean {
   try {
     const o: unknown = JSON.parse(text);
-    return isObject(o) && o['enc'] === ENC_TAG && nonEmptyText(o['ct']) && nonEmptyText(o['iv']) && nonEmptyText(o['salt']);
+    return (
+      isObject(o) && o['enc'] === ENC_TAG && nonEmptyText(o['ct']) && nonEmptyText(o['iv']) && nonEmptyText(o['salt'])
+    );
   } catch {
     return false;
   }
@@ -152,7 +153,16 @@ export function mergeDocument(doc: Record<string, unknown>, target: AppState = s
 /** Step 3 and 5: members of the wrong type get their empty default. */
 export function repairState(target: AppState = state): void {
   const t = target as unknown as Record<string, unknown>;
-  for (const key of ['assessments', 'register', 'docs', 'docMeta', 'bia', 'riskControls', 'riskNis2', 'lieferantenAssessments']) {
+  for (const key of [
+    'assessments',
+    'register',
+    'docs',
+    'docMeta',
+    'bia',
+    'riskControls',
+    'riskNis2',
+    'lieferantenAssessments',
+  ]) {
     if (!isObject(t[key])) t[key] = {};
   }
   for (const key of ['customDocs', 'auditLog', 'lieferanten']) {
@@ -162,10 +172,21 @@ export function repairState(target: AppState = state): void {
   target.auditLog = auditCap(target.auditLog);
   migrateLieferanten(target);
   const s = target.settings as Record<string, unknown>;
-  for (const key of ['onboarding', 'onboardingOpen', 'planTasks', 'ganttOpen', 'schulungChecks', 'regext', 'notfall', 'regcolorder', 'regcolwidth']) {
+  for (const key of [
+    'onboarding',
+    'onboardingOpen',
+    'planTasks',
+    'ganttOpen',
+    'schulungChecks',
+    'regext',
+    'notfall',
+    'regcolorder',
+    'regcolwidth',
+  ]) {
     if (!isObject(s[key])) s[key] = {};
   }
-  if (typeof s['planStart'] !== 'string' || !/^\d{4}-\d{2}-\d{2}$/.test(s['planStart'])) s['planStart'] = mondayOfWeek();
+  if (typeof s['planStart'] !== 'string' || !/^\d{4}-\d{2}-\d{2}$/.test(s['planStart']))
+    s['planStart'] = mondayOfWeek();
   if (typeof s['encOffered'] !== 'boolean') s['encOffered'] = false;
   for (const repair of hooks.settingsRepairs) repair(target.settings);
 }
@@ -197,26 +218,27 @@ export function runMigrations(): void {
 export type LoadOutcome = 'loaded' | 'empty' | 'unreadable' | 'encrypted';
 
 /**
- * Loads the document text (from the key-value store, or handed over after unlocking)
- * into the state. Loading merges: members absent from the text keep their values.
+ * Loads a document into the state: by default the text of the key-value store; `text`
+ * replaces it when the store could not take the document; `decrypted` marks plain text
+ * that the unlock gate hands over. Loading merges: members absent from the text keep their values.
  */
-export function loadState(handedOver?: string): LoadOutcome {
-  let text: string | null = handedOver ?? null;
-  if (text === null) {
+export function loadState(text?: string | null, decrypted = false): LoadOutcome {
+  let source: string | null = text ?? null;
+  if (source === null) {
     try {
-      text = localStorage.getItem(STORAGE_KEY);
+      source = localStorage.getItem(STORAGE_KEY);
     } catch {
-      text = null;
+      source = null;
     }
   }
   let outcome: LoadOutcome = 'empty';
-  if (text !== null && text !== '') {
-    if (handedOver === undefined && encIsEnvelope(text)) {
+  if (source !== null && source !== '') {
+    if (!decrypted && encIsEnvelope(source)) {
       outcome = 'encrypted';
     } else {
       let doc: unknown;
       try {
-        doc = JSON.parse(text);
+        doc = JSON.parse(source);
       } catch {
         doc = undefined;
       }

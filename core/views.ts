@@ -10,9 +10,24 @@ export interface ViewDef {
 
 /** All views in tab order; the last three are reached through the menu only. */
 export const VIEWS: readonly ViewDef[] = [
-  'uebersicht', 'reporting', 'start', 'aufgaben', 'anforderungen', 'register', 'fristen', 'bia', 'lieferanten',
-  'risiko', 'dokumente', 'stammdaten', 'schulung', 'ki', 'hilfe', 'notfall',
-].map((id) => ({ id, tab: true }))
+  'uebersicht',
+  'reporting',
+  'start',
+  'aufgaben',
+  'anforderungen',
+  'register',
+  'fristen',
+  'bia',
+  'lieferanten',
+  'risiko',
+  'dokumente',
+  'stammdaten',
+  'schulung',
+  'ki',
+  'hilfe',
+  'notfall',
+]
+  .map((id) => ({ id, tab: true }))
   .concat(['glossar', 'datenverwaltung', 'audit'].map((id) => ({ id, tab: false })));
 
 type Refresh = () => void;
@@ -49,7 +64,10 @@ export function renderView(id: string): void {
   else
     setMarkup(
       byId('view-' + id),
-      html`<div class="card empty-state"><h2>${T('tab.' + id, id)}</h2><p>${T('view.pending', 'Dieser Bereich ist in dieser Version noch nicht verfügbar.')}</p></div>`,
+      html`<div class="card empty-state">
+        <h2>${T('tab.' + id, id)}</h2>
+        <p>${T('view.pending', 'Dieser Bereich ist in dieser Version noch nicht verfügbar.')}</p>
+      </div>`,
     );
 }
 
@@ -126,7 +144,10 @@ export function buildTabsAndViews(): void {
   setMarkup(
     byId('tabs'),
     html`${VIEWS.filter((v) => v.tab).map(
-      (v) => html`<button type="button" class="tab" role="tab" data-action="tab" data-view="${v.id}">${T('tab.' + v.id, v.id)}</button>`,
+      (v) =>
+        html`<button type="button" class="tab" role="tab" data-action="tab" data-view="${v.id}">
+          ${T('tab.' + v.id, v.id)}
+        </button>`,
     )}`,
   );
   setMarkup(

@@ -1,0 +1,67 @@
+// Page benchmarks in headless Chromium: boot (loading the document and the first render of
+// all views) and one save, each as a ratio against JSON.parse / JSON.stringify of the same
+// document measured in the same page. Prints figures; asserts nothing.
+import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
+import { largeDocument } from './fixture.mjs';
+
+const PORT = 8791;
+const RUNS = 5;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+const server = spawn(process.execPath, ['tools/serve.mjs', String(PORT)], { stdio: 'ignore' });
+await new Promise((r) => setTimeout(r, 600));
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
+});
+try {
+  const text = JSON.stringify(largeDocument());
+  const boots = [];
+  const parses = [];
+  const saves = [];
+  const stringifies = [];
+  for (let run = 0; run < RUNS; run += 1) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript((t) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem('zephra_standalone_v1', t);
+        sessionStorage.setItem('seeded', '1');
+      }
+    }, text);
+    await page.goto(`http://localhost:${PORT}/index.html?e2e`);
+    await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
+    const m = await page.evaluate(() => {
+      const [entry] = performance.getEntriesByName('qzw-init', 'measure');
+      const raw = localStorage.getItem('zephra_standalone_v1') ?? '';
+      let t0 = performance.now();
+      JSON.parse(raw);
+      const parse = performance.now() - t0;
+      const api = window.qzwTest;
+      t0 = performance.now();
+      JSON.stringify(api.state());
+      const stringify = performance.now() - t0;
+      t0 = performance.now();
+      api.saveState();
+      const save = performance.now() - t0;
+      return { boot: entry ? entry.duration : NaN, parse, stringify, save };
+    });
+    boots.push(m.boot);
+    parses.push(m.parse);
+    saves.push(m.save);
+    stringifies.push(m.stringify);
+    await context.close();
+  }
+  const mb = (text.length / 1048576).toFixed(1);
+  console.log(`page: large document ${mb} MB, ${RUNS} runs, medians`);
+  console.log(
+    `  boot (loadState + render all views) ${median(boots).toFixed(1)} ms; JSON.parse ${median(parses).toFixed(1)} ms; ratio ${(median(boots) / median(parses)).toFixed(2)}x (target <= 4x)`,
+  );
+  console.log(
+    `  saveState ${median(saves).toFixed(1)} ms; JSON.stringify ${median(stringifies).toFixed(1)} ms; ratio ${(median(saves) / median(stringifies)).toFixed(2)}x (target <= 1.5x)`,
+  );
+} finally {
+  await browser.close();
+  server.kill();
+}

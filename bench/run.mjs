@@ -1,0 +1,13 @@
+// Runs every benchmark and prints its figures.
+import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+
+const suites = [['node', ['bench/page-bench.mjs']]];
+if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh']]);
+let failed = false;
+for (const [cmd, args] of suites) {
+  console.log(`\n== ${args[0]}`);
+  const r = spawnSync(cmd, args, { stdio: 'inherit' });
+  if (r.status !== 0) failed = true;
+}
+process.exit(failed ? 1 : 0);

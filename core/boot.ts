@@ -26,6 +26,8 @@ import { byId, setText } from './dom';
 import { installKeyboard } from './keyboard';
 import { registerCoreMenu } from './menu-core';
 import { installTestHooks } from './test-hooks';
+import { installUndoAndAudit } from './undo-wiring';
+import { auditPrimeOsUser } from './audit';
 
 export const UNREADABLE_KEY = 'zephra_standalone_v1_unlesbar';
 
@@ -131,15 +133,8 @@ export function init(): void {
   setText(byId('hdrVersion'), 'v' + APP_VERSION);
   updateStoreMode();
   if (IS_FSA) void fsaTryRestore();
-  if (IS_HOST) {
-    hostInvoke<unknown>('os_user')
-      .then((u) => {
-        LOCK._osUser = typeof u === 'string' ? u : '';
-      })
-      .catch(() => {
-        LOCK._osUser = '';
-      });
-  }
+  // One question to the host for the account name: the lock owner and the audit user share it.
+  void auditPrimeOsUser();
   measureHeader();
   applyZoom(getZoom());
   for (const step of startSteps) {
@@ -159,6 +154,7 @@ export function init(): void {
 function buildShell(): void {
   buildTabsAndViews();
   registerCoreMenu();
+  installUndoAndAudit();
   applyStaticTexts();
   startDispatch();
   installShellActions();

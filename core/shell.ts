@@ -57,6 +57,7 @@ export interface MenuEntry {
   section: number;
   /** Hidden in read mode (the entry changes data). */
   mutating?: boolean;
+  disabled?: () => boolean;
 }
 const menuEntries: MenuEntry[] = [];
 

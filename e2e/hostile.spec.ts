@@ -16,7 +16,9 @@ test('hostile text in stored fields never runs and never becomes markup', async 
   const doc = {
     settings: {
       search: payload,
-      kunde: Object.fromEntries(['organisation', 'strasse', 'ort', 'ansprechpartner', 'isb', 'geltungsbereich'].map((k) => [k, payload])),
+      kunde: Object.fromEntries(
+        ['organisation', 'strasse', 'ort', 'ansprechpartner', 'isb', 'geltungsbereich'].map((k) => [k, payload]),
+      ),
     },
     assessments: { [payload]: { status: payload, kommentar: payload } },
     auditLog: [{ ts: '2026-01-01T00:00:00.000Z', user: payload, area: payload, action: payload, detail: payload }],

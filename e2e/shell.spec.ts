@@ -81,8 +81,21 @@ test('confirmation dialog: Escape cancels, Enter does nothing, step2 needs both 
         const seen: string[] = [];
         (window as any).qzwTest.confirm; // handle exists
         const api = (window as any).qzwTest;
-        api.confirm({ title: 'S1', step2: { title: 'S2', onCancel: () => { seen.push('s2-cancel'); resolve(seen); } } })
-          .then((r: string) => { seen.push('s1-' + r); resolve(seen); });
+        api
+          .confirm({
+            title: 'S1',
+            step2: {
+              title: 'S2',
+              onCancel: () => {
+                seen.push('s2-cancel');
+                resolve(seen);
+              },
+            },
+          })
+          .then((r: string) => {
+            seen.push('s1-' + r);
+            resolve(seen);
+          });
       }),
   );
   await page.locator('#uiConfirm button[data-role="confirm"]').click();

@@ -3,8 +3,20 @@
 import { state } from '../core/state';
 
 export const KUNDE_FIELDS = [
-  'organisation', 'strasse', 'plz', 'ort', 'land', 'branche', 'mitarbeiter',
-  'ansprechpartner', 'rolle', 'email', 'telefon', 'isb', 'geltungsbereich', 'logo',
+  'organisation',
+  'strasse',
+  'plz',
+  'ort',
+  'land',
+  'branche',
+  'mitarbeiter',
+  'ansprechpartner',
+  'rolle',
+  'email',
+  'telefon',
+  'isb',
+  'geltungsbereich',
+  'logo',
 ] as const;
 export type KundeField = (typeof KUNDE_FIELDS)[number];
 export type Kunde = Record<KundeField, string> & Record<string, unknown>;

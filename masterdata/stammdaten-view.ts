@@ -73,15 +73,36 @@ export function renderStammdaten(): void {
     const id = 'stamm-' + key;
     const value = String(k[key] ?? '');
     const input = f.area
-      ? html`<textarea id="${id}" rows="3" data-stamm="${key}" data-input="stamm" data-lm-lock placeholder="${T('ui.stamm.ph.' + key, '')}">${value}</textarea>`
-      : html`<input id="${id}" type="${f.type ?? 'text'}" data-stamm="${key}" data-input="stamm" data-lm-lock value="${value}">`;
-    return html`<label class="form-field${f.full ? ' full' : ''}" for="${id}"><span>${T('ui.stamm.label.' + key)}</span>${input}</label>`;
+      ? html`<textarea
+          id="${id}"
+          rows="3"
+          data-stamm="${key}"
+          data-input="stamm"
+          data-burst
+          data-lm-lock
+          placeholder="${T('ui.stamm.ph.' + key, '')}"
+        >
+${value}</textarea>`
+      : html`<input
+          id="${id}"
+          type="${f.type ?? 'text'}"
+          data-stamm="${key}"
+          data-input="stamm"
+          data-burst
+          data-lm-lock
+          value="${value}"
+        />`;
+    return html`<label class="form-field${f.full ? ' full' : ''}" for="${id}"
+      ><span>${T('ui.stamm.label.' + key)}</span>${input}</label
+    >`;
   });
   setMarkup(
     byId('view-stammdaten'),
-    html`<div class="card"><h2>${T('ui.stamm.title', 'Stammdaten / Kundendaten')}</h2>
+    html`<div class="card">
+      <h2>${T('ui.stamm.title', 'Stammdaten / Kundendaten')}</h2>
       <p class="muted">${T('ui.stamm.intro', '')}</p>
-      <div class="form-grid">${fields}</div></div>`,
+      <div class="form-grid">${fields}</div>
+    </div>`,
   );
   updateHdrMandant();
 }

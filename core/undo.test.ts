@@ -1,0 +1,118 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { createInitialState, replaceState, state } from './state';
+import {
+  applySnapshot,
+  burstBlur,
+  burstCommit,
+  burstFocus,
+  pushUndo,
+  redo,
+  redoCount,
+  resetUndoStacks,
+  takeSnapshot,
+  undo,
+  undoCount,
+  undoMemoryBytes,
+  UNDO_LIMIT,
+} from './undo';
+import { audit } from './audit';
+
+beforeEach(() => {
+  localStorage.clear();
+  replaceState(createInitialState());
+  resetUndoStacks();
+});
+
+describe('undo and redo', () => {
+  it('after 51 undoable actions only 50 can be undone', () => {
+    for (let i = 0; i < UNDO_LIMIT + 1; i += 1) {
+      pushUndo();
+      state.assessments['a'] = { n: i };
+    }
+    expect(undoCount()).toBe(UNDO_LIMIT);
+    for (let i = 0; i < UNDO_LIMIT + 5; i += 1) undo();
+    expect(state.assessments['a']).toEqual({ n: 0 });
+    expect(redoCount()).toBe(UNDO_LIMIT);
+  });
+
+  it('a new action after undo empties the redo stack; undo keeps audit entries and other members', () => {
+    pushUndo();
+    state.assessments['x'] = { status: 'Erfüllt' };
+    state.bia['p'] = 1;
+    audit('Anforderung x', 'Status geändert', 'x');
+    undo();
+    expect(state.assessments).toEqual({});
+    expect(state.bia).toEqual({ p: 1 });
+    expect(state.auditLog).toHaveLength(1);
+    expect(redoCount()).toBe(1);
+    redo();
+    expect(state.assessments).toEqual({ x: { status: 'Erfüllt' } });
+    undo();
+    pushUndo();
+    expect(redoCount()).toBe(0);
+  });
+
+  it('restores the master-data record and registers', () => {
+    state.settings.kunde = { organisation: 'Old', isb: 'I' };
+    state.register['reg_9'] = [['a']];
+    pushUndo();
+    state.settings.kunde = { organisation: 'New' };
+    state.register['reg_9'] = [['b']];
+    undo();
+    expect((state.settings.kunde as Record<string, unknown>)['organisation']).toBe('Old');
+    expect(state.register).toEqual({ reg_9: [['a']] });
+  });
+
+  it('a snapshot with missing members gives empty maps; an unparsable one changes nothing', () => {
+    state.docs['d'] = { html: '<p>x</p>' };
+    expect(
+      applySnapshot({
+        assessments: {},
+        register: {},
+        docs: undefined as unknown as Record<string, string>,
+        kunde: null,
+      }),
+    ).toBe(true);
+    expect(state.docs).toEqual({});
+    state.docs['d'] = { html: 'keep' };
+    expect(applySnapshot({ assessments: { a: '{broken' }, register: {}, docs: {}, kunde: null })).toBe(false);
+    expect(state.docs).toEqual({ d: { html: 'keep' } });
+  });
+});
+
+describe('edit-burst rule', () => {
+  it('one undo entry per focused field however many keystrokes', () => {
+    state.settings.kunde = { organisation: '' };
+    burstFocus();
+    for (const ch of 'Auenfeld') {
+      burstCommit();
+      (state.settings.kunde as Record<string, unknown>)['organisation'] += ch;
+    }
+    burstBlur();
+    burstFocus();
+    burstCommit();
+    (state.settings.kunde as Record<string, unknown>)['isb'] = 'Jana';
+    burstBlur();
+    expect(undoCount()).toBe(2);
+    undo();
+    expect(state.settings.kunde).toEqual({ organisation: 'Auenfeld' });
+    undo();
+    expect(state.settings.kunde).toEqual({ organisation: '' });
+  });
+});
+
+describe('snapshot sharing', () => {
+  it('unchanged entries share their text between snapshots', () => {
+    const image = 'data:image/jpeg;base64,' + 'A'.repeat(2_000_000);
+    state.assessments['img'] = { evAttach: [{ data: image }] };
+    for (let i = 0; i < 30; i += 1) {
+      pushUndo();
+      state.assessments['small'] = { status: String(i) };
+    }
+    const a = takeSnapshot();
+    const b = takeSnapshot(a);
+    expect(b.assessments['img']).toBe(a.assessments['img']);
+    // 30 snapshots with a 2 MB image cost about one copy of it (2 bytes per character), not thirty.
+    expect(undoMemoryBytes()).toBeLessThan(2 * 2_100_000 * 2);
+  });
+});

@@ -13,13 +13,22 @@ const server = spawn(process.execPath, ['tools/serve.mjs', String(PORT)], { stdi
 await new Promise((r) => setTimeout(r, 600));
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--js-flags=--expose-gc',
+    '--enable-precise-memory-info',
+  ],
 });
 try {
   const text = JSON.stringify(largeDocument());
+  let undo = null;
   const boots = [];
   const parses = [];
   const saves = [];
+  const kvs = [];
   const stringifies = [];
   for (let run = 0; run < RUNS; run += 1) {
     const context = await browser.newContext();
@@ -45,11 +54,36 @@ try {
       t0 = performance.now();
       api.saveState();
       const save = performance.now() - t0;
-      return { boot: entry ? entry.duration : NaN, parse, stringify, save };
+      t0 = performance.now();
+      localStorage.setItem('zephra_bench_probe', raw);
+      const kv = performance.now() - t0;
+      localStorage.removeItem('zephra_bench_probe');
+      return { boot: entry ? entry.duration : NaN, parse, stringify, save, kv };
     });
+    if (run === 0) {
+      undo = await page.evaluate(() => {
+        const api = window.qzwTest;
+        const heap = () => {
+          window.gc?.();
+          return performance.memory?.usedJSHeapSize ?? NaN;
+        };
+        const before = heap();
+        const times = [];
+        for (let i = 0; i < 50; i += 1) {
+          const t0 = performance.now();
+          api.pushUndo();
+          times.push(performance.now() - t0);
+          api.state().settings.kunde.organisation = 'Name ' + i; // a small change between undo points
+        }
+        const after = heap();
+        times.sort((a, b) => a - b);
+        return { pushMs: times[25], heapMb: (after - before) / 1048576, sharedMb: api.undoMemoryBytes() / 1048576 };
+      });
+    }
     boots.push(m.boot);
     parses.push(m.parse);
     saves.push(m.save);
+    kvs.push(m.kv);
     stringifies.push(m.stringify);
     await context.close();
   }
@@ -60,6 +94,9 @@ try {
   );
   console.log(
     `  saveState ${median(saves).toFixed(1)} ms; JSON.stringify ${median(stringifies).toFixed(1)} ms; ratio ${(median(saves) / median(stringifies)).toFixed(2)}x (target <= 1.5x)`,
+  );
+  console.log(
+    `  undo: one pushUndo ${undo.pushMs.toFixed(1)} ms (median of 50); heap growth of 50 snapshots ${undo.heapMb.toFixed(1)} MB for a ${mb} MB document (unique snapshot text ${undo.sharedMb.toFixed(1)} MB)`,
   );
 } finally {
   await browser.close();

@@ -7,6 +7,7 @@ import { saveState, saveStats } from './persist';
 import { switchTab, viewHistory } from './views';
 import { toast } from './toast';
 import { istLeseModus } from './lesemodus';
+import { pushUndo, undoMemoryBytes } from './undo';
 
 export function installTestHooks(): void {
   if (IS_HOST || !/[?&]e2e\b/.test(location.search)) return;
@@ -22,6 +23,8 @@ export function installTestHooks(): void {
     history: viewHistory,
     toast,
     readMode: istLeseModus,
+    pushUndo,
+    undoMemoryBytes,
   };
   Object.defineProperty(window, 'qzwTest', { value: Object.freeze(api) });
 }

@@ -4,7 +4,7 @@ import { action } from './dispatch';
 import { registerMenuEntry } from './shell';
 import { setUndoRedoKeys } from './keyboard';
 import { burstBlur, burstFocus, redo, redoCount, undo, undoCount, undoRedoKeys, updateUndoUI } from './undo';
-import { registerView } from './views';
+import { currentView, registerView } from './views';
 import { installAuditView, renderAudit } from './audit-view';
 import { T } from './texte';
 
@@ -34,7 +34,14 @@ export function installUndoAndAudit(): void {
   document.addEventListener('focusout', (ev) => {
     if ((ev.target as Element | null)?.closest?.('[data-burst]')) burstBlur();
   });
-  registerView('audit', renderAudit, renderAudit);
+  // The log is rebuilt each time it is opened; a full redraw only touches it while it is shown.
+  registerView(
+    'audit',
+    () => {
+      if (currentView() === 'audit') renderAudit();
+    },
+    renderAudit,
+  );
   installAuditView();
   updateUndoUI();
 }

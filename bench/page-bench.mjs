@@ -55,9 +55,8 @@ try {
       api.saveState();
       const save = performance.now() - t0;
       t0 = performance.now();
-      localStorage.setItem('zephra_bench_probe', raw);
+      localStorage.setItem('zephra_standalone_v1', raw); // the same document again: the store's own cost
       const kv = performance.now() - t0;
-      localStorage.removeItem('zephra_bench_probe');
       return { boot: entry ? entry.duration : NaN, parse, stringify, save, kv };
     });
     if (run === 0) {

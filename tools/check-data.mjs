@@ -9,7 +9,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 const dir = join(here, 'checks');
 let passed = 0;
 let failed = 0;
-for (const file of readdirSync(dir).filter((f) => f.endsWith('.mjs')).sort()) {
+for (const file of readdirSync(dir)
+  .filter((f) => f.endsWith('.mjs'))
+  .sort()) {
   const mod = await import(pathToFileURL(join(dir, file)).href);
   for (const { name, run } of mod.checks ?? []) {
     try {

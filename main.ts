@@ -3,8 +3,14 @@
 import { boot } from './core/boot';
 import { replaceState, createInitialState } from './core/state';
 import { register as registerMasterdata } from './masterdata';
+import { register as registerRequirements } from './requirements';
+import { register as registerRegisters } from './registers';
+import { register as registerDocuments } from './documents';
 
 registerMasterdata();
+registerRequirements();
+registerRegisters();
+registerDocuments();
 // The initial state is built after every feature added its defaults.
 replaceState(createInitialState());
 void boot();

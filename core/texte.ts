@@ -3,6 +3,14 @@
 // change with the language; only their labels do.
 import uiTexte from '../data/lang/ui.en.json';
 import docTexte from '../data/lang/docs.en.json';
+import uiRequirements from '../data/lang/ui-requirements.en.json';
+import uiRegisters from '../data/lang/ui-registers.en.json';
+import uiDocuments from '../data/lang/ui-documents.en.json';
+import uiMasterdata from '../data/lang/ui-masterdata.en.json';
+import docsRequirements from '../data/lang/docs-requirements.en.json';
+import docsRegisters from '../data/lang/docs-registers.en.json';
+import docsDocuments from '../data/lang/docs-documents.en.json';
+import docsMasterdata from '../data/lang/docs-masterdata.en.json';
 import etiketten from '../data/etiketten.json';
 import { Markup, fillPlaceholders } from './html';
 
@@ -12,9 +20,11 @@ export interface LanguagePack {
   data: Record<string, unknown>;
 }
 
+type Texts = Record<string, string>;
+/** The pack is kept in one file per area (so that areas can be edited independently); keys are unique across files. */
 export const LANGPACK: LanguagePack = {
-  ui: uiTexte as Record<string, string>,
-  docs: docTexte as Record<string, string>,
+  ui: Object.assign({}, uiTexte, uiRequirements, uiRegisters, uiDocuments, uiMasterdata) as Texts,
+  docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata) as Texts,
   data: {},
 };
 

@@ -3,7 +3,7 @@
 // app.js (the bundled script) and app.css. The script stays out of the HTML file:
 // WebKit parses a large inline script far more slowly than a separate asset.
 import { build } from 'esbuild';
-import { mkdirSync, readFileSync, writeFileSync, copyFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -24,7 +24,14 @@ await build({
   loader: { '.html': 'text' },
   logLevel: 'warning',
 });
-copyFileSync(join(root, 'ui', 'styles.css'), join(out, 'app.css'));
+// Styles: the shell's first, then one file per feature area in name order.
+const featureCss = readdirSync(join(root, 'ui'))
+  .filter((f) => f.endsWith('.css') && f !== 'styles.css')
+  .sort();
+writeFileSync(
+  join(out, 'app.css'),
+  ['styles.css', ...featureCss].map((f) => readFileSync(join(root, 'ui', f), 'utf8')).join('\n'),
+);
 const html = readFileSync(join(root, 'ui', 'index.html'), 'utf8');
 writeFileSync(join(out, 'index.html'), html);
 console.log(`page built into ${out}`);

@@ -51,7 +51,7 @@ for compositing in "default" "WEBKIT_DISABLE_COMPOSITING_MODE=1"; do
   fi
   pid=$!
   for _ in $(seq 1 200); do
-    grep -q 'qzw-startup' "$work/err" && break
+    grep -qs 'qzw-startup' "$work/err" && break
     sleep 0.05
   done
   line=$(grep 'qzw-startup' "$work/err" || true)

@@ -1,0 +1,499 @@
+// GTK 3 + WebKitGTK 4.1 backend: the only file that includes toolkit headers.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "bridge/bridge.h"
+#include "bridge/texts.h"
+#include "commands/external_url.h"
+#include "platform/bridge_script.h"
+#include "platform/platform.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kScheme = "app";
+constexpr const char* kOrigin = "app://localhost";
+
+/// Owning pointer for GObjects kept as members.
+template <typename T>
+struct GUnref {
+  void operator()(T* p) const {
+    if (p) g_object_unref(p);
+  }
+};
+template <typename T>
+using GRef = std::unique_ptr<T, GUnref<T>>;
+
+const char* content_type_for(const std::string& path) {
+  static const std::pair<const char*, const char*> kTypes[] = {{".html", "text/html; charset=utf-8"},
+                                                               {".js", "text/javascript; charset=utf-8"},
+                                                               {".mjs", "text/javascript; charset=utf-8"},
+                                                               {".css", "text/css; charset=utf-8"},
+                                                               {".json", "application/json"},
+                                                               {".md", "text/markdown; charset=utf-8"},
+                                                               {".txt", "text/plain; charset=utf-8"},
+                                                               {".svg", "image/svg+xml"},
+                                                               {".png", "image/png"},
+                                                               {".jpg", "image/jpeg"},
+                                                               {".jpeg", "image/jpeg"},
+                                                               {".gif", "image/gif"},
+                                                               {".ico", "image/x-icon"},
+                                                               {".woff2", "font/woff2"},
+                                                               {".woff", "font/woff"},
+                                                               {".pdf", "application/pdf"},
+                                                               {".wasm", "application/wasm"}};
+  for (const auto& [ext, type] : kTypes)
+    if (path.size() >= std::strlen(ext) &&
+        path.compare(path.size() - std::strlen(ext), std::string::npos, ext) == 0)
+      return type;
+  return "application/octet-stream";
+}
+
+/// Runs tasks one after another on its own thread; on destruction finishes the queue, then joins.
+class Worker {
+ public:
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void post(Platform::Task task) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(task));
+      if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    }
+    ready_.notify_one();
+  }
+
+ private:
+  void loop() {
+    for (;;) {
+      Platform::Task task;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        task = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      task();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Platform::Task> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+class GtkPlatform final : public Platform {
+ public:
+  GtkPlatform(const AppConfig& config, CloseGuard& guard)
+      : config_(config), guard_(guard), started_(std::chrono::steady_clock::now()) {}
+  ~GtkPlatform() override;
+
+  int run(Bridge& bridge) override;
+  const std::string& startup_error() const override { return error_; }
+  void emit(std::string_view event, const Json& detail) override;
+  void save_dialog(const SaveRequest& request, PathReply done) override;
+  void choose_folder(std::string_view title, PathReply done) override;
+  bool open_external(std::string_view uri) override;
+  Status open_file(const std::filesystem::path& file) override;
+  Status close_window() override;
+  void run_in_background(Task work) override { worker_.post(std::move(work)); }
+  void post_to_main(Task task) override;
+
+ private:
+  bool build_context();
+  void build_window();
+  void serve(WebKitURISchemeRequest* request);
+  void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+  /// A close request from the title bar, the window manager or the page; true when it was held back.
+  bool hold_close();
+
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                                    WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self);
+
+  AppConfig config_;
+  CloseGuard& guard_;
+  Bridge* bridge_ = nullptr;
+  std::string error_;
+  std::chrono::steady_clock::time_point started_;
+  bool first_message_seen_ = false;
+  GRef<WebKitWebContext> context_;
+  GRef<WebKitUserContentManager> content_manager_;
+  GtkWidget* window_ = nullptr;  // owned by GTK; null once destroyed
+  WebKitWebView* view_ = nullptr;
+  Worker worker_;
+};
+
+GtkPlatform::~GtkPlatform() {
+  if (content_manager_) {
+    g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
+    webkit_user_content_manager_unregister_script_message_handler(content_manager_.get(), "bridge");
+  }
+  if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
+}
+
+int GtkPlatform::run(Bridge& bridge) {
+  bridge_ = &bridge;
+  g_set_prgname(config_.app_id.c_str());
+  g_set_application_name(config_.product_name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    error_ = std::string(texts::kNoDisplay);
+    return 1;
+  }
+  if (!build_context()) return 1;
+  build_window();
+  gtk_main();
+  return 0;
+}
+
+bool GtkPlatform::build_context() {
+  g_autofree char* data_dir =
+      g_build_filename(g_get_user_data_dir(), config_.app_id.c_str(), "webview", nullptr);
+  g_autofree char* cache_dir =
+      g_build_filename(g_get_user_cache_dir(), config_.app_id.c_str(), "webview", nullptr);
+  if (g_mkdir_with_parents(data_dir, 0700) != 0) {
+    error_ = std::string(g_strerror(errno)) + " (" + data_dir + ")";
+    return false;
+  }
+  g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
+      "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+  context_.reset(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, nullptr)));
+
+  webkit_web_context_register_uri_scheme(context_.get(), kScheme, &GtkPlatform::on_scheme_request, this,
+                                         nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+
+  if (config_.automation) {
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&GtkPlatform::on_automation_started),
+                     this);
+  }
+
+  content_manager_.reset(webkit_user_content_manager_new());
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_manager_.get(), script);
+  g_signal_connect(content_manager_.get(), "script-message-with-reply-received::bridge",
+                   G_CALLBACK(&GtkPlatform::on_script_message), this);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_.get(),
+                                                                              "bridge", nullptr)) {
+    error_ = std::string(texts::kBridgeSetupFailed);
+    return false;
+  }
+  return true;
+}
+
+void GtkPlatform::build_window() {
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content_manager_.get(),
+      "is-controlled-by-automation", config_.automation ? TRUE : FALSE, nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  g_signal_connect(view_, "close", G_CALLBACK(&GtkPlatform::on_view_close), this);
+  g_signal_connect(view_, "create", G_CALLBACK(&GtkPlatform::on_create), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkPlatform::on_decide_policy), this);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(window_, config_.window_label.c_str());
+  gtk_window_set_title(GTK_WINDOW(window_), config_.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), config_.width, config_.height);
+  gtk_widget_set_size_request(window_, config_.min_width, config_.min_height);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPlatform::on_delete_event), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(&GtkPlatform::on_destroy), this);
+
+  std::string start = std::string(kOrigin) + config_.start_path;
+  webkit_web_view_load_uri(view_, start.c_str());
+  gtk_widget_show_all(window_);
+}
+
+void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
+  static_cast<GtkPlatform*>(self)->serve(request);
+}
+
+void GtkPlatform::serve(WebKitURISchemeRequest* request) {
+  const char* raw = webkit_uri_scheme_request_get_path(request);
+  g_autofree char* path = raw ? g_uri_unescape_string(raw, nullptr) : nullptr;
+  std::string p = path ? path : "";
+  if (p.empty() || p == "/") p = config_.start_path;
+  const bool contained = p.front() == '/' && p.find("/../") == std::string::npos &&
+                         !(p.size() >= 3 && p.compare(p.size() - 3, 3, "/..") == 0);
+  g_autoptr(GBytes) bytes = nullptr;
+  g_autoptr(GError) error = nullptr;
+  if (contained)
+    bytes =
+        g_resources_lookup_data((config_.resource_prefix + p).c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+  if (!bytes) {
+    g_autoptr(GError) missing = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", p.c_str());
+    webkit_uri_scheme_request_finish_error(request, missing);
+    return;
+  }
+  const gsize size = g_bytes_get_size(bytes);
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type_for(p));
+  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_response_set_content_type(response, content_type_for(p));
+  webkit_uri_scheme_request_finish_with_response(request, response);
+}
+
+gboolean GtkPlatform::on_script_message(WebKitUserContentManager*, JSCValue* value,
+                                        WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<GtkPlatform*>(self)->on_message(value, reply);
+  return TRUE;
+}
+
+void GtkPlatform::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+  if (config_.report_startup && !first_message_seen_) {
+    first_message_seen_ = true;
+    const auto since_start = std::chrono::steady_clock::now() - started_;
+    const auto epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(
+        stderr, "qzw-startup first-command since-main-ms=%lld epoch-ms=%lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count()),
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(epoch).count()));
+  }
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "Malformed host message");
+    return;
+  }
+  g_autofree char* message = jsc_value_to_string(value);
+  JSCContext* js = jsc_value_get_context(value);
+  g_object_ref(js);
+  webkit_script_message_reply_ref(reply);
+  bridge_->handle_message(message, [js, reply](Reply result) {
+    if (result.ok()) {
+      const std::string json = result.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+      g_autoptr(JSCValue) answer = jsc_value_new_from_json(js, json.c_str());
+      webkit_script_message_reply_return_value(reply, answer);
+    } else {
+      webkit_script_message_reply_return_error_message(reply, result.status().text().c_str());
+    }
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(js);
+  });
+}
+
+void GtkPlatform::emit(std::string_view event, const Json& detail) {
+  if (!view_) return;
+  const std::string script = "window.__qzwHostEmit && window.__qzwHostEmit(" +
+                             Json(std::string(event)).dump(-1, ' ', true) + ", " +
+                             detail.dump(-1, ' ', true, Json::error_handler_t::replace) + ");";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool GtkPlatform::hold_close() {
+  if (!guard_.active()) return false;
+  emit("qzw-close-requested", Json(nullptr));
+  return true;
+}
+
+gboolean GtkPlatform::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
+  return static_cast<GtkPlatform*>(self)->hold_close() ? TRUE : FALSE;
+}
+
+void GtkPlatform::on_view_close(WebKitWebView*, gpointer self) {
+  auto* p = static_cast<GtkPlatform*>(self);
+  if (!p->hold_close() && p->window_) gtk_widget_destroy(p->window_);
+}
+
+void GtkPlatform::on_destroy(GtkWidget*, gpointer self) {
+  auto* p = static_cast<GtkPlatform*>(self);
+  p->window_ = nullptr;
+  p->view_ = nullptr;
+  gtk_main_quit();
+}
+
+GtkWidget* GtkPlatform::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // the application has one window; external links go to the system opener
+}
+
+gboolean GtkPlatform::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string target = uri ? uri : "";
+  const bool own = target.rfind(std::string(kScheme) + ":", 0) == 0 || target.rfind("about:", 0) == 0 ||
+                   target.rfind("blob:", 0) == 0 || target.rfind("data:", 0) == 0;
+  if (own && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // default: use
+  // Pages of the application stay in the one window; anything else leaves through the system opener
+  // when the user asked for it.
+  if (webkit_navigation_action_is_user_gesture(action) && is_external_url(target))
+    static_cast<GtkPlatform*>(self)->open_external(target);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void GtkPlatform::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* p = static_cast<GtkPlatform*>(self);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, p->config_.app_id.c_str());
+  webkit_application_info_set_version(info, 2, 49, 18);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(&GtkPlatform::on_automation_create_view), self);
+}
+
+WebKitWebView* GtkPlatform::on_automation_create_view(WebKitAutomationSession*, gpointer self) {
+  return static_cast<GtkPlatform*>(self)->view_;
+}
+
+void GtkPlatform::save_dialog(const SaveRequest& request, PathReply done) {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, window_ ? GTK_WINDOW(window_) : nullptr,
+                                                             GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  gtk_file_chooser_set_current_name(chooser, request.proposed_name.c_str());
+  if (request.extension) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, request.filter_name().c_str());
+    std::string pattern = "*.";
+    for (char c : *request.extension) {  // match the extension in any case
+      if (g_ascii_isalpha(c))
+        pattern += std::string("[") + g_ascii_tolower(c) + g_ascii_toupper(c) + "]";
+      else
+        pattern += c;
+    }
+    gtk_file_filter_add_pattern(filter, pattern.c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // takes ownership
+  }
+  auto* pending = new PathReply(std::move(done));
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+                     std::unique_ptr<PathReply> reply(static_cast<PathReply*>(data));
+                     std::optional<std::filesystem::path> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       g_autofree char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+                       if (file) chosen = std::filesystem::path(file);
+                     }
+                     g_object_unref(d);
+                     (*reply)(chosen);
+                   }),
+                   pending);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void GtkPlatform::choose_folder(std::string_view title, PathReply done) {
+  std::string t(title);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(t.empty() ? nullptr : t.c_str(), window_ ? GTK_WINDOW(window_) : nullptr,
+                                  GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
+  auto* pending = new PathReply(std::move(done));
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+                     std::unique_ptr<PathReply> reply(static_cast<PathReply*>(data));
+                     std::optional<std::filesystem::path> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       g_autofree char* folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+                       if (folder) chosen = std::filesystem::path(folder);
+                     }
+                     g_object_unref(d);
+                     (*reply)(chosen);
+                   }),
+                   pending);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+bool GtkPlatform::open_external(std::string_view uri) {
+  if (!is_external_url(uri)) return false;
+  std::string u(uri);
+  g_autoptr(GError) error = nullptr;
+  return g_app_info_launch_default_for_uri(u.c_str(), nullptr, &error) == TRUE;
+}
+
+Status GtkPlatform::open_file(const std::filesystem::path& file) {
+  g_autoptr(GError) error = nullptr;
+  g_autofree char* uri = g_filename_to_uri(file.c_str(), nullptr, &error);
+  if (uri && g_app_info_launch_default_for_uri(uri, nullptr, &error)) return Status();
+  std::string first = error ? error->message : "No program is registered for this file";
+  // No registered handler: hand the file to the desktop's opener commands.
+  const char* xdg_open[] = {"xdg-open", file.c_str(), nullptr};
+  const char* gio_open[] = {"gio", "open", file.c_str(), nullptr};
+  for (const char** argv : {xdg_open, gio_open}) {
+    g_autoptr(GError) spawn_error = nullptr;
+    if (g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                      nullptr, &spawn_error))
+      return Status();
+  }
+  return Status::error(first);
+}
+
+Status GtkPlatform::close_window() {
+  if (!window_) return Status::error("The main window is already closed");
+  // Close as if the user had asked; the guard is already off, so the close goes through. Should the
+  // window still be there shortly after, destroy it.
+  g_idle_add(
+      +[](gpointer self) -> gboolean {
+        auto* p = static_cast<GtkPlatform*>(self);
+        if (p->window_) gtk_window_close(GTK_WINDOW(p->window_));
+        g_timeout_add(
+            1000,
+            +[](gpointer s) -> gboolean {
+              auto* q = static_cast<GtkPlatform*>(s);
+              if (q->window_) gtk_widget_destroy(q->window_);
+              return G_SOURCE_REMOVE;
+            },
+            p);
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  return Status();
+}
+
+void GtkPlatform::post_to_main(Task task) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer data) -> gboolean {
+        (*static_cast<Task*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new Task(std::move(task)), +[](gpointer data) { delete static_cast<Task*>(data); });
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_platform(const AppConfig& config, CloseGuard& guard) {
+  return std::make_unique<GtkPlatform>(config, guard);
+}
+
+}  // namespace host

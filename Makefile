@@ -29,7 +29,7 @@ test-static:
 	npx tsc --noEmit -p tsconfig.json
 	npx depcruise --config .dependency-cruiser.cjs main.ts core requirements registers documents risk suppliers bia planning reports training emergency assistant masterdata
 	npx prettier --check .
-	clang-format --dry-run --Werror $$(find host/src -name '*.cc' -o -name '*.h')
+	clang-format --dry-run --Werror $$(find host/src host/e2e -name '*.cc' -o -name '*.h')
 
 test-data:
 	node tools/check-data.mjs

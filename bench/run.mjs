@@ -3,7 +3,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 
 const suites = [['node', ['bench/page-bench.mjs']]];
-if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh']]);
+if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh', 'build/host']]);
 let failed = false;
 for (const [cmd, args] of suites) {
   console.log(`\n== ${args[0]}`);

@@ -1,6 +1,7 @@
 // The organisation's master-data record `settings.kunde` and the date formatters that
 // reports and documents share. Every reader goes through ensureKunde().
 import { state } from '../core/state';
+import { LP } from '../core/texte';
 
 export const KUNDE_FIELDS = [
   'organisation',
@@ -21,51 +22,93 @@ export const KUNDE_FIELDS = [
 export type KundeField = (typeof KUNDE_FIELDS)[number];
 export type Kunde = Record<KundeField, string> & Record<string, unknown>;
 
-/** The country default comes from the country pack; without a pack it is empty. */
-let countryDefault: () => string = () => '';
-export function setKundeCountryDefault(fn: () => string): void {
-  countryDefault = fn;
+/** The fields of a country pack that master data reads (the pack is built into the page, or absent). */
+export interface LandPack {
+  land?: unknown;
+  name_de?: unknown;
+  name_en?: unknown;
+  sprache?: unknown;
+  norm_profil?: unknown;
+}
+
+const text = (v: unknown): string => (typeof v === 'string' ? v : '');
+
+/** The country pack of the build, or null in a build without one. */
+export function kundeLandPack(): LandPack | null {
+  const p = LP<unknown>('DATA_COUNTRY_PACK', null);
+  return typeof p === 'object' && p !== null && !Array.isArray(p) ? (p as LandPack) : null;
+}
+
+/** Display name of a pack: the English name for an English pack, else the German name, else the code. */
+export function landPackName(pack: LandPack | null): string {
+  if (!pack) return '';
+  if (text(pack.sprache) === 'en' && text(pack.name_en)) return text(pack.name_en);
+  return text(pack.name_de) || text(pack.land);
+}
+
+/** Country default of a fresh record: the pack's name, empty for the neutral "EU" pack or without a pack. */
+export function kundeLandVorgabe(pack: LandPack | null = kundeLandPack()): string {
+  if (!pack || text(pack.land) === 'EU') return '';
+  return landPackName(pack);
 }
 
 export function blankKunde(): Kunde {
   const k = {} as Kunde;
   for (const f of KUNDE_FIELDS) k[f] = '';
-  k.land = countryDefault();
+  k.land = kundeLandVorgabe();
   return k;
 }
 
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
-/** The live record: created when missing, absent fields filled, present ones untouched. */
+/** The live record: created when missing or damaged, absent fields filled, present ones untouched. */
 export function ensureKunde(settings: Record<string, unknown> = state.settings): Kunde {
   if (!isObject(settings['kunde'])) settings['kunde'] = blankKunde();
   const k = settings['kunde'] as Record<string, unknown>;
-  const blank = blankKunde();
-  for (const f of KUNDE_FIELDS) if (k[f] === undefined) k[f] = blank[f];
+  let blank: Kunde | null = null;
+  for (const f of KUNDE_FIELDS) {
+    if (k[f] !== undefined) continue;
+    blank ??= blankKunde();
+    k[f] = blank[f];
+  }
   return k as Kunde;
 }
 
-/** Address lines for reports: street; postcode and town; country — each only when non-empty. */
+/** Address lines for reports: street; postcode and town; country — each only when non-empty (blanks count). */
 export function kundeAddrLines(k: Kunde = ensureKunde()): string[] {
-  const s = (v: unknown): string => (typeof v === 'string' ? v : '');
   const lines: string[] = [];
-  if (s(k.strasse)) lines.push(s(k.strasse));
-  const town = [s(k.plz), s(k.ort)].filter((p) => p !== '').join(' ');
+  if (text(k.strasse)) lines.push(text(k.strasse));
+  const town = [text(k.plz), text(k.ort)].filter((p) => p !== '').join(' ');
   if (town) lines.push(town);
-  if (s(k.land)) lines.push(s(k.land));
+  if (text(k.land)) lines.push(text(k.land));
   return lines;
 }
 
 const two = (n: number): string => String(n).padStart(2, '0');
 
-/** DD.MM.YYYY in local time; today without an argument. */
-export function fmtDateDE(d: Date = new Date()): string {
-  return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${d.getFullYear()}`;
+/** DD.MM.YYYY in local time; today without an argument. A value that is no date gives an empty text. */
+export function fmtDateDE(value: Date | string | number = new Date()): string {
+  const d = value instanceof Date ? value : new Date(value);
+  if (Number.isNaN(d.getTime())) return '';
+  return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${String(d.getFullYear()).padStart(4, '0')}`;
 }
 
-/** An ISO time stamp as DD.MM.YYYY HH:MM; empty → now; unparsable → returned unchanged. */
+/** An ISO time stamp as DD.MM.YYYY HH:MM in local time; empty → now; unparsable → returned unchanged. */
 export function fmtDateTimeShort(iso?: string | null): string {
-  const d = iso ? new Date(iso) : new Date();
+  if (iso === undefined || iso === null || iso === '') return fmtDateTimeShort(new Date().toISOString());
+  const d = new Date(iso);
   if (Number.isNaN(d.getTime())) return String(iso);
   return `${fmtDateDE(d)} ${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+// ---- logo ----
+
+export const LOGO_MAX_BYTES = 1_500_000;
+
+const IMAGE_DATA_URL = /^data:image\/[a-z0-9.+-]+(;[a-z0-9=.+-]+)*;base64,[a-z0-9+/\s]*={0,2}$/i;
+
+/** The stored logo when it is an image data URL, else ''. Anything else is never put into a `src`. */
+export function kundeLogoSrc(k: Kunde = ensureKunde()): string {
+  const v = text(k.logo).trim();
+  return IMAGE_DATA_URL.test(v) ? v : '';
 }

@@ -5,6 +5,7 @@ HOST_BUILD := build/host
 HOST_BIN := $(HOST_BUILD)/quorvex-nis2
 PAGE_DIR := $(CURDIR)/build/page
 JOBS ?= 2
+PAGE_FOLDERS = $(wildcard core requirements registers documents risk suppliers bia planning reports training emergency assistant masterdata)
 XVFB := xvfb-run -a -s "-screen 0 1600x1000x24"
 
 .PHONY: deps build page host run test test-static test-unit test-data test-page-e2e test-host bench serve clean
@@ -27,7 +28,7 @@ run: deps build
 # Static checks: types, module boundaries, formatting of the host sources.
 test-static:
 	npx tsc --noEmit -p tsconfig.json
-	npx depcruise --config .dependency-cruiser.cjs main.ts core requirements registers documents risk suppliers bia planning reports training emergency assistant masterdata
+	npx depcruise --config .dependency-cruiser.cjs main.ts $(PAGE_FOLDERS)
 	npx prettier --check .
 	clang-format --dry-run --Werror $$(find host/src host/e2e -name '*.cc' -o -name '*.h')
 

@@ -1,6 +1,7 @@
 // Module boundaries of the page: the core knows no feature; features meet the core and
 // each other only through index.ts; data files are read only by the loaders.
-const F = '(requirements|registers|documents|risk|suppliers|bia|planning|reports|training|emergency|assistant|masterdata)';
+const F =
+  '(requirements|registers|documents|risk|suppliers|bia|planning|reports|training|emergency|assistant|masterdata)';
 module.exports = {
   forbidden: [
     { name: 'core-below-features', severity: 'error', from: { path: '^core/' }, to: { path: `^${F}/` } },

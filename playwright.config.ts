@@ -1,6 +1,16 @@
 import { defineConfig } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 
-const PORT = Number(process.env.QZW_E2E_PORT ?? 8765);
+// A free port, chosen once in the main process; the test workers inherit it through the environment.
+if (!process.env.QZW_E2E_PORT) {
+  process.env.QZW_E2E_PORT = execFileSync(process.execPath, [
+    '-e',
+    "const s=require('net').createServer();s.listen(0,'127.0.0.1',()=>{console.log(s.address().port);s.close();})",
+  ])
+    .toString()
+    .trim();
+}
+const PORT = Number(process.env.QZW_E2E_PORT);
 
 export default defineConfig({
   testDir: 'e2e',

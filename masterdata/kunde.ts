@@ -107,8 +107,14 @@ export const LOGO_MAX_BYTES = 1_500_000;
 
 const IMAGE_DATA_URL = /^data:image\/[a-z0-9.+-]+(;[a-z0-9=.+-]+)*;base64,[a-z0-9+/\s]*={0,2}$/i;
 
+/** True for a data URL of an image in Base64 (the only form a logo is stored in). */
+export const isLogoDataUrl = (v: unknown): v is string => typeof v === 'string' && IMAGE_DATA_URL.test(v);
+
 /** The stored logo when it is an image data URL, else ''. Anything else is never put into a `src`. */
 export function kundeLogoSrc(k: Kunde = ensureKunde()): string {
-  const v = text(k.logo).trim();
-  return IMAGE_DATA_URL.test(v) ? v : '';
+  return isLogoDataUrl(k.logo) ? k.logo : '';
 }
+
+/** A logo is set when the field holds anything but the empty text (a damaged value can be removed too). */
+export const kundeHatLogo = (k: Kunde = ensureKunde()): boolean =>
+  k.logo !== '' && k.logo !== null && k.logo !== undefined;

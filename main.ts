@@ -3,14 +3,24 @@
 import { boot } from './core/boot';
 import { replaceState, createInitialState } from './core/state';
 import { register as registerMasterdata } from './masterdata';
-import { register as registerRequirements } from './requirements';
-import { register as registerRegisters } from './registers';
-import { register as registerDocuments } from './documents';
+import { register as registerRequirements, setReqVerweise, vdsSchichtZeigen } from './requirements';
+import { register as registerRegisters, fristJumpToRegister, regMetaStatusPeek } from './registers';
+import {
+  register as registerDocuments,
+  docByFile,
+  docMetaStatusPeek,
+  openDocView,
+  setDocVdsSchicht,
+} from './documents';
 
 registerMasterdata();
 registerRequirements();
 registerRegisters();
 registerDocuments();
+// Links between features that would otherwise import each other in a circle: the requirement cards
+// open documents and registers; the documents feature reads the guideline-layer switch.
+setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister });
+setDocVdsSchicht(() => vdsSchichtZeigen());
 // The initial state is built after every feature added its defaults.
 replaceState(createInitialState());
 void boot();

@@ -119,6 +119,8 @@ describe('text lookup and labels', () => {
     [161, 161, 100],
     [1, 200, 1],
     [1, 400, 0],
+    [29, 200, 15],
+    [1, 8, 13],
   ];
   it.each(pcts)('pct(%i, %i) = %i', (a, b, r) => expect(pct(a, b)).toBe(r));
 });

@@ -72,5 +72,5 @@ export function etikett(group: string, token: unknown): string {
 /** Rounded percentage; 0 for an empty total. */
 export function pct(part: number, total: number): number {
   if (!total) return 0;
-  return Math.round((part / total) * 100);
+  return Math.round((part * 100) / total);
 }

@@ -1,6 +1,167 @@
 // The one entry point of this feature for the rest of the page.
+import { registerCatalogue } from '../core/texte';
+import { registerView } from '../core/views';
+import { action, onChange, onInput } from '../core/dispatch';
+import { registerSearchGroup, gsMatch, type SearchHit } from '../core/search';
+import { registerEscapeHandler } from '../core/keyboard';
+import { registerStartStep } from '../core/boot';
+import { setDebounceRenderHook } from '../core/persist';
+import {
+  DATA_ANFORDERUNGEN,
+  DATA_GAPDETAILS,
+  DATA_ITACT,
+  DATA_NACHWEISE,
+  DATA_NIS2_KATALOG,
+  DATA_NORM_PROFILE,
+  NIS2_ITEM_KURZTITEL,
+  vdsSchichtZeigen,
+} from './katalog';
+import { cycleStatus, getAssess, reqKatalog } from './bewertung';
+import {
+  applyReqMode,
+  dashJumpToClause,
+  onSearchInput,
+  refreshAnforderungen,
+  renderAnforderungenView,
+  renderRequirements,
+  resetFilters,
+  setAllGroupsCollapsed,
+  setFilter,
+  setReqSort,
+  toggleGroup,
+  zumGlossar,
+} from './liste-view';
+import { fillEvidenz, onReqTextInput, toggleCardDetail, updateCardStatus } from './karte';
+import {
+  addEvidenzImage,
+  addEvidenzLink,
+  closeLightbox,
+  evLinkOeffnen,
+  installEvPasteAndDrop,
+  openLightbox,
+  removeEvidenzImage,
+  removeEvidenzLink,
+} from './anhaenge';
+import { verweise, type DokAnsicht } from './verweise';
 
-/** Registers the feature's views, actions, search group and loader hooks. */
+export { getAssess, statusComplete, cycleStatus, pct, reqKatalog, reqStatus } from './bewertung';
+export {
+  STATUS_OPTIONS,
+  STATUS_COLORS,
+  STATUS_LABELS_REP,
+  DATA_NIS2_KATALOG,
+  NIS2_ITEM_KURZTITEL,
+  katalogFuehrtItact,
+  nkFeld,
+  nis2ItemTitle,
+  nis2SectionShortTitle,
+  nistSchichtZeigen,
+  vdsSchichtZeigen,
+} from './katalog';
+export type { Anforderung, Nis2Katalog } from './katalog';
+export { dashJumpToClause, normJumpToClause, applyReqMode, setReqSuggestOpen, setReqNistRender } from './liste-view';
+export {
+  renderRequirements,
+  buildSidebar,
+  updateSidebarCounts,
+  refreshGroupProgress,
+  setAllGroupsCollapsed,
+} from './liste-view';
+export { reqCardHTML, updateCardStatus, fillEvidenz } from './karte';
+export { evAttachHTML, refreshEvAttach } from './anhaenge';
+export { compressImage } from './bild';
+export { nachweisSuggestion, resolveReqDoc, matchTemplate, normName, tokens } from './dokumente';
+export { setReqVerweise, type ReqVerweise } from './verweise';
+export { nis2ShortLabels, nis2SortKey, nis2ParseRefKey, nis2Categories } from './liste-modell';
+
+const EMPTY_PROFILE = Object.freeze({ profil: '', stand: '', by_section: {}, by_id: {} });
+
+/** Registers the catalogues, the view, the actions, the search group and the start-up work. */
 export function register(): void {
-  // The feature's views and actions are added here.
+  registerCatalogue('DATA_ANFORDERUNGEN', DATA_ANFORDERUNGEN);
+  registerCatalogue('DATA_NACHWEISE', DATA_NACHWEISE);
+  registerCatalogue('DATA_GAPDETAILS', DATA_GAPDETAILS);
+  registerCatalogue('DATA_ITACT', DATA_ITACT);
+  registerCatalogue('NIS2_ITEM_KURZTITEL', NIS2_ITEM_KURZTITEL);
+  registerCatalogue('DATA_NIS2_KATALOG', DATA_NIS2_KATALOG);
+  // Without the guideline layer no mapping profile may name ids outside the loaded catalogue.
+  registerCatalogue('DATA_NORM_PROFILE', vdsSchichtZeigen() ? DATA_NORM_PROFILE : EMPTY_PROFILE);
+
+  registerView('anforderungen', renderAnforderungenView, refreshAnforderungen);
+  setDebounceRenderHook(renderRequirements);
+  // Every catalogue id has its record from the first start on.
+  registerStartStep(() => {
+    for (const req of reqKatalog()) getAssess(req.id);
+  });
+
+  // list and sidebar
+  onInput('req-search', (el) => onSearchInput(el));
+  action('req-filter', (el) => setFilter(el.dataset['filter'] ?? '', el.dataset['wert'] ?? 'alle'));
+  action('req-filter-reset', () => resetFilters());
+  action('req-group', (el) => applyReqMode(el.dataset['modus'] ?? 'vds'));
+  action('req-sort', (el) => setReqSort(el.dataset['modus'] ?? 'vds'));
+  action('req-mode', (el) => applyReqMode(el.dataset['modus'] ?? 'vds'));
+  action('req-group-toggle', (el) => toggleGroup(el));
+  action('req-collapse-all', (el) => setAllGroupsCollapsed(el.dataset['flag'] === '1'));
+  action('req-glossar', () => zumGlossar());
+
+  // card
+  const card = (el: HTMLElement): HTMLElement | null => el.closest<HTMLElement>('.req-card[data-req]');
+  action('req-cycle', (el) => {
+    const c = card(el);
+    if (c) updateCardStatus(c, cycleStatus(getAssess(c.dataset['req'] ?? '').status));
+  });
+  onChange('req-status', (el) => {
+    const c = card(el);
+    if (c) updateCardStatus(c, (el as HTMLSelectElement).value);
+  });
+  action('req-detail', (el) => toggleCardDetail(el));
+  onInput('req-text', (el) => onReqTextInput(el));
+  action('req-fill-evidenz', (el) => fillEvidenz(el.dataset['req'] ?? '', card(el)));
+  action('req-doc-view', (el) =>
+    verweise().openDocView(
+      el.dataset['file'] ?? '',
+      (el.dataset['mode'] === 'beispiel' ? 'beispiel' : 'leer') as DokAnsicht,
+    ),
+  );
+  action('req-reg-jump', (el) => verweise().fristJumpToRegister(el.dataset['nr'] ?? ''));
+
+  // evidence attachments
+  onChange('req-ev-file', (el) => {
+    const input = el as HTMLInputElement;
+    const file = input.files?.[0];
+    const id = input.dataset['req'] ?? '';
+    input.value = ''; // the same file can be chosen again
+    if (file && id) void addEvidenzImage(id, file);
+  });
+  action('req-ev-link-add', (el) => addEvidenzLink(el.dataset['req'] ?? ''));
+  action('req-ev-img-del', (el, ev) => {
+    ev.stopPropagation();
+    removeEvidenzImage(el.dataset['req'] ?? '', Number(el.dataset['idx']));
+  });
+  action('req-ev-link-del', (el) => removeEvidenzLink(el.dataset['req'] ?? '', Number(el.dataset['idx'])));
+  action('req-ev-link-open', (el) => evLinkOeffnen(el.dataset['url'] ?? ''));
+  action('req-ev-zoom', (el) => openLightbox((el as HTMLImageElement).getAttribute('src') ?? ''));
+  registerEscapeHandler(() => closeLightbox());
+  installEvPasteAndDrop();
+
+  registerSearchGroup({
+    id: 'anforderungen',
+    order: 10,
+    heading: 'Anforderungen',
+    search(q: string, limit: number): SearchHit[] {
+      const hits: SearchHit[] = [];
+      for (const r of reqKatalog()) {
+        if (![r.control, r.abschnitt_titel, r.id, r.abschnitt].some((f) => gsMatch(f, q))) continue;
+        hits.push({
+          label: String(r.control || r.abschnitt_titel || r.id),
+          sub: r.id + (r.abschnitt_titel ? ' · ' + r.abschnitt_titel : ''),
+          ref: r.id,
+        });
+        if (hits.length >= limit) break;
+      }
+      return hits;
+    },
+    jump: (ref) => dashJumpToClause(ref),
+  });
 }

@@ -6,6 +6,7 @@ import anforderungenDatei from '../data/anforderungen.json';
 import nachweiseDatei from '../data/nachweise.json';
 import katalogDatei from '../data/nis2-katalog.json';
 import kurztitelDatei from '../data/nis2-item-kurztitel.json';
+import vorlagenIndexDatei from '../data/vorlagen/index.json';
 import { LOCALE, type LocaleSchalter } from './locale';
 
 // ---- types ---------------------------------------------------------------------------------------
@@ -114,6 +115,25 @@ export const DATA_NIS2_KATALOG: Nis2Katalog = deepFreeze(katalogDatei as unknown
 export const NIS2_ITEM_KURZTITEL: Readonly<Record<string, string>> = deepFreeze(
   kurztitelDatei.kurztitel as Record<string, string>,
 );
+
+/** One shipped document template as the template index lists it. */
+export interface VorlageEintrag {
+  readonly file: string;
+  readonly title: string;
+  readonly kategorie: string;
+}
+
+/** The template index (file key, title, category), in catalogue order. */
+export const VORLAGEN_INDEX: readonly VorlageEintrag[] = deepFreeze(
+  (vorlagenIndexDatei as unknown as { vorlagen: VorlageEintrag[] }).vorlagen.map((v) => ({
+    file: v.file,
+    title: v.title,
+    kategorie: v.kategorie,
+  })),
+);
+
+/** The template file keys (`TEMPLATE_FILES`) in catalogue order. */
+export const TEMPLATE_FILES: readonly string[] = Object.freeze(VORLAGEN_INDEX.map((v) => v.file));
 
 /** Implementing-act entries; empty in this edition. */
 export const DATA_ITACT: readonly ItactEintrag[] = Object.freeze([]);

@@ -5,7 +5,14 @@ import { T } from './texte';
 
 export function registerCoreMenu(): void {
   const view = (id: string, order: number, section: number, key: string): void =>
-    registerMenuEntry({ id: 'view-' + id, order, section, label: () => T(key), run: () => switchTab(id) });
+    registerMenuEntry({
+      id: 'view-' + id,
+      order,
+      section,
+      label: () => T(key),
+      title: () => T(key + '.tip', ''),
+      run: () => switchTab(id),
+    });
   view('stammdaten', 10, 1, 'menu.stammdaten');
   view('glossar', 20, 1, 'menu.glossar');
   view('datenverwaltung', 30, 1, 'menu.datenverwaltung');

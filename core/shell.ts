@@ -58,6 +58,8 @@ export interface MenuEntry {
   /** Hidden in read mode (the entry changes data). */
   mutating?: boolean;
   disabled?: () => boolean;
+  /** Tooltip of the entry. */
+  title?: () => string;
 }
 const menuEntries: MenuEntry[] = [];
 

@@ -57,7 +57,9 @@ export {
   nis2SectionShortTitle,
   nistSchichtZeigen,
   vdsSchichtZeigen,
+  datumsformatIso,
 } from './katalog';
+export { LOCALE } from './locale';
 export type { Anforderung, Nis2Katalog } from './katalog';
 export { dashJumpToClause, normJumpToClause, applyReqMode, setReqSuggestOpen, setReqNistRender } from './liste-view';
 export {

@@ -8,8 +8,8 @@ APT_PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libwebkit2gtk-4.1-dev nlohmann-json3-dev libgtest-dev
   xvfb xauth x11-utils xdotool webkit2gtk-driver
-  chromium fonts-dejavu-core
-  imagemagick poppler-utils
+  chromium fonts-dejavu-core fonts-noto-color-emoji
+  imagemagick poppler-utils libreoffice-writer-nogui python3
   nodejs npm
 )
 

@@ -33,7 +33,10 @@ test('closing the page 100 ms after typing keeps the text', async ({ context }) 
   await openMasterData(page);
   await page.locator(orgField).pressSequentially('Kept on close', { delay: 10 });
   await page.waitForTimeout(100);
+  // close() with unload handlers returns before the page is gone: wait for it.
+  const closed = page.waitForEvent('close');
   await page.close({ runBeforeUnload: true });
+  await closed;
   const again = await context.newPage();
   await openApp(again);
   await openMasterData(again);

@@ -10,6 +10,7 @@ import {
   docByFile,
   docMetaStatusPeek,
   openDocView,
+  resolveReqDoc,
   setDocVdsSchicht,
 } from './documents';
 
@@ -19,7 +20,7 @@ registerRegisters();
 registerDocuments();
 // Links between features that would otherwise import each other in a circle: the requirement cards
 // open documents and registers; the documents feature reads the guideline-layer switch.
-setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister });
+setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });
 setDocVdsSchicht(() => vdsSchichtZeigen());
 // The initial state is built after every feature added its defaults.
 replaceState(createInitialState());

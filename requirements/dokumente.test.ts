@@ -1,65 +1,19 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { DATA_ANFORDERUNGEN, TEMPLATE_FILES, VORLAGEN_INDEX } from './katalog';
-import { DOC_ALIAS, matchTemplate, nachweisSuggestion, normName, resolveReqDoc, tokens } from './dokumente';
+import { nachweisSuggestion, resolveReqDoc } from './dokumente';
 
 const bekannt = new Set(TEMPLATE_FILES);
 const docByFile = (f: string) => (bekannt.has(f) ? { file: f } : null);
 
-describe('normName and tokens', () => {
-  it.each([
-    ['Richtlinie für Änderungs-Management', 'richtlinie fuer aenderungs management'],
-    ['  Größe/Maß__2024  ', 'groesse mass 2024'],
-    ['', ''],
-  ])('normName(%j) = %j', (s, n) => {
-    expect(normName(s)).toBe(n);
-  });
-
-  it('drops short words and stop words', () => {
-    expect(tokens('Richtlinie zur Nutzung von IT und KI-Systemen.md')).toEqual(['nutzung', 'systemen']);
-  });
-});
-
-describe('resolveReqDoc', () => {
-  it('resolves every document value of this edition by its file key', () => {
+describe('resolveReqDoc without the documents feature', () => {
+  it('resolves exact template keys, with or without ".md", and nothing else', () => {
     const werte = [...new Set(DATA_ANFORDERUNGEN.flatMap((r) => r.dokumente))];
     expect(werte).toHaveLength(66);
-    for (const w of werte) expect(resolveReqDoc(w, docByFile)).toBe(w);
-  });
-
-  it('accepts a value without its .md ending', () => {
-    expect(resolveReqDoc('08_Richtlinie zur Informationssicherheit', docByFile)).toBe(
+    for (const w of werte) expect(resolveReqDoc(w)).toBe(w);
+    expect(resolveReqDoc('08_Richtlinie zur Informationssicherheit')).toBe(
       '08_Richtlinie zur Informationssicherheit.md',
     );
-  });
-
-  it('follows the alias table and never matches an aliased value further', () => {
-    expect(resolveReqDoc('IS-Leitlinie', docByFile)).toBe('08_Richtlinie zur Informationssicherheit.md');
-    expect(resolveReqDoc('Verfahren', docByFile)).toBeNull(); // empty alias
-    // An alias whose target is unknown yields nothing even though a name match would exist.
-    expect(resolveReqDoc('Inventar', () => null)).toBeNull();
-  });
-
-  it('falls back to the name match for free names', () => {
-    expect(resolveReqDoc('Richtlinie Datensicherung', docByFile)).toBe('06_Richtlinie zur Datensicherung.md');
-    expect(resolveReqDoc('Meldungen an das BSI', docByFile)).toBeNull();
-  });
-});
-
-describe('matchTemplate', () => {
-  it.each([
-    ['Netzwerksicherheit', '10_Richtlinie zur Netzwerksicherheit.md'],
-    ['Richtlinie zur Datensicherung', '06_Richtlinie zur Datensicherung.md'],
-    ['Kubernetes', '27_Richtlinie zur sicheren Nutzung von Kubernetes.md'],
-    ['der die das', null],
-    ['Quantenkryptografie Raumfahrt', null],
-  ])('%s → %s', (name, file) => {
-    if (file) expect(bekannt.has(file)).toBe(true);
-    expect(matchTemplate(name)).toBe(file);
-  });
-
-  it('prefers the earlier candidate on equal scores', () => {
-    const files = ['01_Alpha Beta.md', '02_Alpha Beta.md'];
-    expect(matchTemplate('Alpha Beta', files)).toBe('01_Alpha Beta.md');
+    expect(resolveReqDoc('Richtlinie Datensicherung')).toBeNull();
   });
 });
 

@@ -72,7 +72,7 @@ export {
 export { reqCardHTML, updateCardStatus, fillEvidenz } from './karte';
 export { evAttachHTML, refreshEvAttach } from './anhaenge';
 export { compressImage } from './bild';
-export { nachweisSuggestion, resolveReqDoc, matchTemplate, normName, tokens } from './dokumente';
+export { nachweisSuggestion, resolveReqDoc } from './dokumente';
 export { setReqVerweise, type ReqVerweise } from './verweise';
 export { nis2ShortLabels, nis2SortKey, nis2ParseRefKey, nis2Categories } from './liste-modell';
 

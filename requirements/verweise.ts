@@ -20,6 +20,8 @@ export interface ReqVerweise {
   openDocView(file: string, mode: DokAnsicht): void;
   regMetaStatusPeek(nr: number | string): string;
   fristJumpToRegister(nr: number | string): void;
+  /** File key of the template a free document name or key names, or null. */
+  resolveReqDoc(name: string): string | null;
 }
 
 const DOK_STATUS = ['Entwurf', 'Erfüllt', 'Teilweise', 'N.A.'];
@@ -44,6 +46,11 @@ const vorgaben: ReqVerweise = {
   openDocView: () => switchTab('dokumente'),
   regMetaStatusPeek: (nr) => statusPeek(state.regMeta, String(nr)),
   fristJumpToRegister: () => switchTab('register'),
+  // Without the documents feature only exact template keys (with or without ".md") resolve.
+  resolveReqDoc: (name) => {
+    const d = vorgaben.docByFile(name) ?? vorgaben.docByFile(name + '.md');
+    return d ? d.file : null;
+  },
 };
 
 const aktiv: ReqVerweise = { ...vorgaben };

@@ -150,7 +150,9 @@ export function measureHeader(): void {
   requestAnimationFrame(() => {
     measureQueued = false;
     const h = byId('appHeader')?.getBoundingClientRect().height ?? 0;
+    const tabs = byId('tabs')?.getBoundingClientRect().height ?? 0;
     document.documentElement.style.setProperty('--hdr-h', `${Math.round(h)}px`);
+    document.documentElement.style.setProperty('--sticky-h', `${Math.round(h + tabs)}px`);
   });
 }
 

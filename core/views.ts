@@ -100,6 +100,7 @@ export function updateNavButtons(): void {
 
 function show(id: string): void {
   current = id;
+  document.body.dataset['view'] = id;
   document.querySelectorAll<HTMLElement>('#tabs [data-view]').forEach((b) => {
     const active = b.dataset['view'] === id;
     b.classList.toggle('active', active);

@@ -1,5 +1,6 @@
 // Document templates and working copies: the one entry point other folders import.
 import { registerView, switchTab } from '../core/views';
+import { registerMenuEntry } from '../core/shell';
 import { action, onBlur, onChange, onFocus, onInput } from '../core/dispatch';
 import { registerMigration } from '../core/state';
 import { persistState } from '../core/persist';
@@ -130,6 +131,17 @@ function registerActions(): void {
   });
   action('doc-reg-del', (el) => docRegisterDelete(fileOf(el)));
   action('doc-adopt-all', () => docsAdoptAllFillConfirm());
+  registerMenuEntry({
+    id: 'doc-adopt-all',
+    order: 90,
+    section: 3,
+    mutating: true,
+    label: () => T('doc.menu.adoptAll', '📄 Alle Dokumente übernehmen & mit Stammdaten füllen'),
+    run: () => {
+      switchTab('dokumente');
+      docsAdoptAllFillConfirm();
+    },
+  });
   action('doc-search-reset', () => {
     const input = document.getElementById('docSearch') as HTMLInputElement | null;
     if (input) input.value = '';

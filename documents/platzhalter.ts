@@ -26,7 +26,8 @@ export const docStammMap: readonly StammEintrag[] = [
   { woerter: ['Name', 'Ansprechpartner', 'Ansprechpartner/in', 'Contact'], wert: feld('ansprechpartner') },
   { woerter: ['Rolle', 'Funktion'], wert: feld('rolle') },
   { woerter: ['E-Mail', 'E-Mail-Adresse', 'Email'], wert: feld('email') },
-  { woerter: ['Telefon', 'Telefonnummer', 'Tel.'], wert: feld('telefon') },
+  // The English templates write [Phone] and [Address]; they take the same values.
+  { woerter: ['Telefon', 'Telefonnummer', 'Tel.', 'Phone'], wert: feld('telefon') },
   {
     woerter: [
       'ISB',
@@ -37,7 +38,7 @@ export const docStammMap: readonly StammEintrag[] = [
     wert: feld('isb'),
   },
   { woerter: ['Ort'], wert: feld('ort') },
-  { woerter: ['Anschrift', 'Adresse'], wert: anschrift },
+  { woerter: ['Anschrift', 'Adresse', 'Address'], wert: anschrift },
   { woerter: ['Datum', 'Date'], wert: (_k, heute) => heute },
 ];
 

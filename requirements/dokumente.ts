@@ -29,7 +29,8 @@ export function nachweisSuggestion(id: string): string {
     ? n.register.map((r) => (r.nr !== undefined && r.nr !== null ? `${r.nr} ${r.name}` : String(r.name ?? '')))
     : [];
   if (regs.filter((r) => r.trim()).length) zeilen.push(T('req.sugg.regs', 'Register: ') + regs.join(', '));
-  const ev = Array.isArray(n.evidenz) ? n.evidenz.filter((e) => String(e).trim()) : [];
+  // Evidence items are sentences; their full stops give way to the list separator.
+  const ev = Array.isArray(n.evidenz) ? n.evidenz.map((e) => String(e).trim().replace(/\.$/, '')).filter((e) => e) : [];
   if (ev.length) zeilen.push(T('req.sugg.evidence', 'Typische Nachweise: ') + ev.join('; '));
   return zeilen.join('\n');
 }

@@ -1,6 +1,8 @@
 // Register benchmark in headless Chromium: one register of 5,000 rows. First render of the
-// register view, a column filter, a cell edit with its save, CSV export and import — each as a
-// ratio against parseCSV of the same CSV text, measured in the same page. Prints figures; asserts nothing.
+// register view (until its first rows are laid out, and until every row is drawn), the longest
+// pause between frames while the remaining rows are drawn, switching to the view after it was
+// drawn while hidden, a column filter, a cell edit with its save, CSV export and import — each as
+// a ratio against parseCSV of the same CSV text, measured in the same page. Prints figures; asserts nothing.
 import { chromium } from 'playwright-core';
 import { build } from 'esbuild';
 import { readFileSync } from 'node:fs';
@@ -19,7 +21,7 @@ import { startDispatch } from './core/dispatch';
 import { register } from './registers/index';
 import { registerByNr, getRegRows } from './registers/index';
 import { renderRegisters } from './registers/register-view';
-import { applyRegFilters, regFilter } from './registers/register-karte';
+import { applyRegFilters, regFilter, regRenderFertig } from './registers/register-karte';
 import { onCellBlur, onCellFocus, onCellInput } from './registers/register-edit';
 import { exportRegisterCSV, importRegisterCSV, regCsvText } from './registers/register-csv';
 import { parseCSV } from './registers/csv';
@@ -27,6 +29,24 @@ register();
 startDispatch();
 const NR = 3;
 const t = (fn) => { const t0 = performance.now(); fn(); return performance.now() - t0; };
+const view = () => document.getElementById('view-register');
+// Longest gap between two animation frames while \`p\` is pending (how long the page stays unresponsive).
+async function frameGap(p) {
+  let last = performance.now();
+  let max = 0;
+  let done = false;
+  const tick = () => {
+    const now = performance.now();
+    max = Math.max(max, now - last);
+    last = now;
+    if (!done) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  await p;
+  done = true;
+  void view().offsetHeight; // the layout of the rows joined last
+  return Math.max(max, performance.now() - last);
+}
 window.regBench = {
   seed(n) {
     const reg = registerByNr(NR);
@@ -37,7 +57,24 @@ window.regBench = {
     }
     state.register['reg_' + NR] = rows;
   },
-  render: () => t(() => renderRegisters()),
+  // The view's synchronous build plus the layout of what it drew: the first rows can be painted.
+  async render() {
+    const t0 = performance.now();
+    renderRegisters();
+    void view().offsetHeight;
+    const first = performance.now() - t0;
+    const gap = await frameGap(regRenderFertig());
+    void view().offsetHeight;
+    return { first, all: performance.now() - t0, gap };
+  },
+  // Drawn while the view is hidden (as at start-up), then shown: the cost of the tab switch.
+  async hiddenThenShow() {
+    view().style.display = 'none';
+    renderRegisters();
+    await regRenderFertig();
+    view().style.display = '';
+    return t(() => void view().offsetHeight);
+  },
   filter: () => t(() => { regFilter(NR).set(1, '#4999'); applyRegFilters(NR); }) ,
   clearFilter: () => { regFilter(NR).clear(); applyRegFilters(NR); },
   edit() {
@@ -55,8 +92,13 @@ window.regBench = {
   async importCsv(text) {
     const t0 = performance.now();
     await importRegisterCSV(NR, new Blob([text], { type: 'text/csv' }));
-    return performance.now() - t0;
+    void view().offsetHeight;
+    const first = performance.now() - t0;
+    await regRenderFertig();
+    void view().offsetHeight;
+    return { first, all: performance.now() - t0 };
   },
+  drawn: () => document.querySelectorAll('#regcard-3 tbody > tr').length,
   rows: () => getRegRows(registerByNr(NR)).length,
 };
 `;
@@ -78,7 +120,18 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
 });
 try {
-  const res = { render: [], filter: [], edit: [], export: [], import: [], parse: [] };
+  const res = {
+    render: [],
+    renderAll: [],
+    gap: [],
+    show: [],
+    filter: [],
+    edit: [],
+    export: [],
+    import: [],
+    importAll: [],
+    parse: [],
+  };
   let csvBytes = 0;
   for (let run = 0; run < RUNS; run += 1) {
     const context = await browser.newContext({ acceptDownloads: false, viewport: { width: 1400, height: 900 } });
@@ -99,14 +152,32 @@ try {
       // The reference first, while the page holds no large table.
       const text = b.csv();
       const parse = b.parse(text);
-      const render = b.render();
+      const r = await b.render();
+      const drawn = b.drawn();
       const filter = b.filter();
       b.clearFilter();
       const edit = b.edit();
       const exp = b.exportCsv();
       const imp = await b.importCsv(text);
-      return { render, filter, edit, export: exp, import: imp, parse, bytes: text.length, rows: b.rows() };
+      const show = await b.hiddenThenShow();
+      return {
+        render: r.first,
+        renderAll: r.all,
+        gap: r.gap,
+        show,
+        filter,
+        edit,
+        export: exp,
+        import: imp.first,
+        importAll: imp.all,
+        parse,
+        bytes: text.length,
+        rows: b.rows(),
+        drawn,
+        drawnAfterImport: b.drawn(),
+      };
     }, ROWS);
+    if (m.drawn !== ROWS || m.drawnAfterImport !== ROWS) throw new Error(`drew ${m.drawn}/${m.drawnAfterImport} rows`);
     if (m.rows !== ROWS) throw new Error(`import gave ${m.rows} rows, expected ${ROWS}`);
     csvBytes = m.bytes;
     for (const k of Object.keys(res)) res[k].push(m[k]);
@@ -117,11 +188,15 @@ try {
   console.log(`parseCSV (reference)        ${p.toFixed(1)} ms   1.0×`);
   const line = (label, key) =>
     console.log(`${label.padEnd(28)} ${median(res[key]).toFixed(1)} ms   ${(median(res[key]) / p).toFixed(1)}×`);
-  line('first render (view)', 'render');
+  line('first render: first rows', 'render');
+  line('first render: all rows', 'renderAll');
+  line('  longest frame gap meanwhile', 'gap');
+  line('switch to view drawn hidden', 'show');
   line('column filter', 'filter');
   line('cell edit with save', 'edit');
   line('CSV export', 'export');
-  line('CSV import (+ redraw)', 'import');
+  line('CSV import: first rows', 'import');
+  line('CSV import: all rows', 'importAll');
 } finally {
   await browser.close();
 }

@@ -2,7 +2,11 @@
 import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 
-const suites = [['node', ['bench/page-bench.mjs']]];
+const suites = [
+  ['node', ['bench/page-bench.mjs']],
+  ['node', ['bench/requirements-bench.mjs']],
+  ['node', ['bench/registers-bench.mjs']],
+];
 if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh', 'build/host']]);
 let failed = false;
 for (const [cmd, args] of suites) {

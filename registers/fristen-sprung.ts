@@ -1,8 +1,10 @@
 // The register jump used by every module: switch to the view that shows a register's card,
 // scroll the card to the top and highlight it; optionally highlight one row.
 import { switchTab } from '../core/views';
-import { isLieferantRegNr, isRiskRegNr, mergedRegCarrier, registerByNr } from './katalog';
-import { regCardElement } from './register-karte';
+import { isLieferantRegNr, isRiskRegNr, mergedRegCarrier, registerByNr, spaltenTyp } from './katalog';
+import { regCardElement, regZeileBis } from './register-karte';
+import { getRegRows, zelle } from './zeilen';
+import { getColOrder } from './anzeige';
 
 export const SPRUNG_MS = 90;
 export const HIGHLIGHT_MS = 1600;
@@ -42,7 +44,7 @@ export function fristJumpToRegister(nr: number | string, rowIdx?: number): void 
     card.scrollIntoView({ behavior: 'smooth', block: 'start' });
     hervorheben(card);
     if (rowIdx !== undefined && rowIdx >= 0 && traeger === t) {
-      const tr = card.querySelector(`tbody > tr[data-row="${rowIdx}"]`);
+      const tr = regZeileBis(traeger, rowIdx); // a row not drawn yet is drawn now
       if (tr) {
         tr.scrollIntoView({ behavior: 'smooth', block: 'center' });
         hervorheben(tr);
@@ -51,17 +53,29 @@ export function fristJumpToRegister(nr: number | string, rowIdx?: number): void 
   }, SPRUNG_MS);
 }
 
+/**
+ * The first row (top to bottom) with a text cell (in display order) whose trimmed text equals `id`;
+ * read from the stored rows, which text cells always show, so rows not drawn yet are found too.
+ */
+export function kpiZeile(nr: number | string, id: string): number {
+  const reg = registerByNr(nr);
+  if (!reg) return -1;
+  const textSpalten = getColOrder(reg).filter((c) => {
+    const art = spaltenTyp(reg, c)?.art;
+    return art !== 'auswahl' && art !== 'datum';
+  });
+  return getRegRows(reg).findIndex((row) => textSpalten.some((c) => zelle(row, c).trim() === id));
+}
+
 /** Jump to a register, then 140 ms later to the first row whose text cell equals the indicator id. */
 export function kpiJumpToRow(nr: number | string, kpiId: string): void {
   fristJumpToRegister(nr);
   const id = String(kpiId ?? '').trim();
   if (!id) return;
   setTimeout(() => {
-    const card = regCardElement(String(mergedRegCarrier(String(nr))));
-    const cell = [...(card?.querySelectorAll<HTMLTextAreaElement>('tbody > tr textarea.reg-cell') ?? [])].find(
-      (c) => c.value.trim() === id,
-    );
-    const tr = cell?.closest('tr');
+    const traeger = String(mergedRegCarrier(String(nr)));
+    if (!regCardElement(traeger)) return;
+    const tr = regZeileBis(traeger, kpiZeile(traeger, id));
     if (!tr) return;
     tr.scrollIntoView({ behavior: 'smooth', block: 'center' });
     hervorheben(tr);

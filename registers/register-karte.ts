@@ -166,14 +166,26 @@ export function zeileInnenHTML(
     </td>`;
 }
 
-export function bodyHTML(reg: RegisterEintrag): Markup {
-  const order = getColOrder(reg);
-  return html`${getRegRows(reg).map(
-    (row, i) =>
+/** Body rows `von` … `bis` − 1 (clipped to the stored rows), in row order. */
+export function zeilenHTML(reg: RegisterEintrag, von: number, bis: number, order = getColOrder(reg)): Markup {
+  const rows = getRegRows(reg);
+  const ende = Math.min(bis, rows.length);
+  const out: Markup[] = [];
+  for (let i = Math.max(0, von); i < ende; i++)
+    out.push(
       html`<tr data-row="${i}">
-        ${zeileInnenHTML(reg, i, row, order)}
+        ${zeileInnenHTML(reg, i, rows[i] ?? [], order)}
       </tr>`,
-  )}`;
+    );
+  return html`${out}`;
+}
+
+/**
+ * The first block of body rows, drawn at once. Further rows are appended in short slices after
+ * the table is in the page (see `regRowsNachziehen`), so a large register shows its first rows at once.
+ */
+export function bodyHTML(reg: RegisterEintrag): Markup {
+  return zeilenHTML(reg, 0, REG_BLOCK_ERST);
 }
 
 /** Colgroup, header row, filter row and body of the table. */
@@ -279,6 +291,7 @@ export function regZoomBarHTML(): Markup {
 
 export function regCardHTML(reg: RegisterEintrag): Markup {
   const nr = reg.nr;
+  if (getRegRows(reg).length > REG_BLOCK_ERST) setTimeout(offeneTabellenStarten, 0);
   const meta = ensureRegMeta(nr);
   const ext = getRegExt(nr);
   return html`<div class="card reg-card" id="${'regcard-' + nr}" data-reg-card="${nr}">
@@ -352,7 +365,12 @@ export function regCardHTML(reg: RegisterEintrag): Markup {
       <span class="muted small">${T('reg.ext.hint', 'Externes/bestehendes Register verknüpfen (optional)')}</span>
     </div>
     <div class="reg-table-wrap">
-      <table class="reg-table" data-reg-table="${nr}" style="${'--reg-head-h:' + REG_HEAD_MIN_H + 'px'}">
+      <table
+        class="reg-table"
+        data-reg-table="${nr}"
+        style="${'--reg-head-h:' + REG_HEAD_MIN_H + 'px'}"
+        ${getRegRows(reg).length > REG_BLOCK_ERST ? html`aria-busy="true"` : ''}
+      >
         ${tabelleInnenHTML(reg)}
       </table>
     </div>
@@ -373,6 +391,15 @@ const zeilenText = (n: number): string => T('reg.count', '{n} Zeile(n)', { n });
 const tabelle = (nr: number | string): HTMLTableElement | null =>
   document.querySelector<HTMLTableElement>(`table[data-reg-table="${String(Number(nr))}"]`);
 
+/** Hides the drawn body rows `trs` that fail the active filters; rows drawn later are filtered as they come. */
+function zeilenFiltern(reg: RegisterEintrag, trs: Iterable<HTMLTableRowElement>, filter: [number, string][]): void {
+  const rows = getRegRows(reg);
+  for (const tr of trs) {
+    const hide = filter.length > 0 && !zeilePasst(reg, rows[Number(tr.dataset['row'])] ?? [], filter);
+    if (tr.hidden !== hide) tr.hidden = hide;
+  }
+}
+
 /** Shows and hides body rows according to the register's filters and updates the foot. */
 export function applyRegFilters(nr: number | string): void {
   const reg = registerByNr(nr);
@@ -380,13 +407,10 @@ export function applyRegFilters(nr: number | string): void {
   if (!reg || !table) return;
   const filter = aktiveFilter(nr);
   const rows = getRegRows(reg);
-  let shown = 0;
-  table.tBodies[0]?.querySelectorAll<HTMLTableRowElement>(':scope > tr').forEach((tr) => {
-    const row = rows[Number(tr.dataset['row'])] ?? [];
-    const ok = filter.length === 0 || zeilePasst(reg, row, filter);
-    tr.hidden = !ok;
-    if (ok) shown += 1;
-  });
+  const body = table.tBodies[0];
+  if (body) zeilenFiltern(reg, body.rows, filter);
+  // Counted on the stored rows, so rows not drawn yet are counted as well.
+  const shown = filter.length > 0 ? rows.filter((r) => zeilePasst(reg, r ?? [], filter)).length : rows.length;
   const card = table.closest('.reg-card');
   card?.querySelector('.reg-filter-clear')?.classList.toggle('aktiv', filter.length > 0);
   setText(
@@ -395,6 +419,7 @@ export function applyRegFilters(nr: number | string): void {
       ? T('reg.filter.info', 'Filter aktiv: {shown} von {total} Zeilen sichtbar', { shown, total: rows.length })
       : '',
   );
+  regRowsNachziehen(table);
 }
 
 /** Redraws the body rows, the row count and re-applies the filters. */
@@ -402,7 +427,12 @@ export function refreshRegTable(nr: number | string): void {
   const reg = registerByNr(nr);
   const table = tabelle(nr);
   if (!reg || !table) return;
-  setMarkup(table.tBodies[0], bodyHTML(reg));
+  // A fresh row group replaces the old one in one step (cheaper than emptying a large one row by row).
+  const body = document.createElement('tbody');
+  setMarkup(body, bodyHTML(reg));
+  const alt = table.tBodies[0];
+  if (alt) alt.replaceWith(body);
+  else table.append(body);
   setText(table.closest('.reg-card')?.querySelector('.reg-count'), zeilenText(getRegRows(reg).length));
   applyRegFilters(nr);
 }
@@ -437,3 +467,157 @@ export function measureAllRegHeads(): void {
 }
 
 export const regCardElement = (nr: number | string): HTMLElement | null => byId('regcard-' + String(Number(nr)));
+
+// ---- body rows drawn in slices ----
+// A register shows its first REG_BLOCK_ERST rows at once. The remaining rows are built, in order,
+// in short tasks outside the page (a detached row group, so neither style nor layout runs while
+// they are built) and then joined to the table in one step. A table with rows still to come
+// carries aria-busy="true"; `regRenderFertig` resolves when every row is in the page.
+
+/** Rows drawn together with the card. */
+export const REG_BLOCK_ERST = 50;
+/** Rows built per step of a slice. */
+export const REG_BLOCK = 25;
+/** Time budget of one slice in milliseconds. */
+export const REG_SCHEIBE_MS = 12;
+
+interface Nachzug {
+  timer: ReturnType<typeof setTimeout> | null;
+  warten: (() => void)[];
+  /** Rows built but not yet in the page; they continue the row group `body` at row index `ab`. */
+  vorrat: HTMLTableSectionElement;
+  body: HTMLTableSectionElement | null;
+  ab: number;
+}
+const nachzuege = new Map<HTMLTableElement, Nachzug>();
+
+interface Stand {
+  reg: RegisterEintrag;
+  body: HTMLTableSectionElement;
+  /** Next row index to build. */
+  von: number;
+  n: number;
+}
+
+/** Built rows are valid only while the row group they continue is unchanged (every redraw makes a new one). */
+const vorratPasst = (job: Nachzug, body: HTMLTableSectionElement): boolean =>
+  job.body === body && job.ab === body.rows.length;
+
+/** What a table in the page still lacks (null when it is complete or no longer in the page). */
+function fehlend(table: HTMLTableElement): Stand | null {
+  const reg = registerByNr(table.dataset['regTable'] ?? '');
+  const body = table.tBodies[0];
+  if (!reg || !body || !table.isConnected) return null;
+  const n = getRegRows(reg).length;
+  const job = nachzuege.get(table);
+  const von = body.rows.length + (job && vorratPasst(job, body) ? job.vorrat.rows.length : 0);
+  return body.rows.length < n ? { reg, body, von, n } : null;
+}
+
+function neuerNachzug(table: HTMLTableElement): Nachzug {
+  const job: Nachzug = { timer: null, warten: [], vorrat: document.createElement('tbody'), body: null, ab: 0 };
+  nachzuege.set(table, job);
+  return job;
+}
+
+/** Builds the rows below index `bis` (exclusive) outside the page. */
+function bauen(table: HTMLTableElement, job: Nachzug, bis: number): void {
+  const f = fehlend(table);
+  if (!f) return;
+  if (!vorratPasst(job, f.body)) {
+    job.vorrat = document.createElement('tbody');
+    job.body = f.body;
+    job.ab = f.body.rows.length;
+  }
+  const ende = Math.min(bis, f.n);
+  if (f.von >= ende) return;
+  const tmp = document.createElement('tbody');
+  setMarkup(tmp, zeilenHTML(f.reg, f.von, ende));
+  job.vorrat.append(...tmp.rows);
+}
+
+/** Moves the built rows into the page, filtered like the rows already there. */
+function einfuegen(table: HTMLTableElement, job: Nachzug): void {
+  const f = fehlend(table);
+  if (f && vorratPasst(job, f.body) && job.vorrat.rows.length > 0) {
+    const neu = [...job.vorrat.rows];
+    zeilenFiltern(f.reg, neu, aktiveFilter(f.reg.nr));
+    f.body.append(...neu);
+  }
+  job.vorrat = document.createElement('tbody');
+  job.body = null;
+}
+
+function abschliessen(table: HTMLTableElement): void {
+  const job = nachzuege.get(table);
+  nachzuege.delete(table);
+  if (job?.timer) clearTimeout(job.timer);
+  table.removeAttribute('aria-busy');
+  job?.warten.forEach((fn) => fn());
+}
+
+function scheibe(table: HTMLTableElement): void {
+  const job = nachzuege.get(table);
+  if (!job) return;
+  job.timer = null;
+  const t0 = performance.now();
+  let f = fehlend(table);
+  while (f && f.von < f.n && performance.now() - t0 < REG_SCHEIBE_MS) {
+    bauen(table, job, f.von + REG_BLOCK);
+    f = fehlend(table);
+  }
+  if (f && f.von >= f.n) einfuegen(table, job);
+  if (fehlend(table)) job.timer = setTimeout(() => scheibe(table), 0);
+  else abschliessen(table);
+}
+
+/** Starts (or keeps) building the rows a table still lacks; marks it finished when nothing is missing. */
+export function regRowsNachziehen(table: HTMLTableElement): void {
+  if (!fehlend(table)) {
+    abschliessen(table);
+    return;
+  }
+  table.setAttribute('aria-busy', 'true');
+  const job = nachzuege.get(table) ?? neuerNachzug(table);
+  if (!job.timer) job.timer = setTimeout(() => scheibe(table), 0);
+}
+
+/** Starts the slices of every register table in the page that still lacks rows. */
+export function offeneTabellenStarten(): void {
+  document.querySelectorAll<HTMLTableElement>('table.reg-table[aria-busy]').forEach(regRowsNachziehen);
+}
+
+/** The body row `rowIdx` of the register's table, drawing the rows up to it at once when needed. */
+export function regZeileBis(nr: number | string, rowIdx: number): HTMLTableRowElement | null {
+  const table = tabelle(nr);
+  if (!table || !Number.isInteger(rowIdx) || rowIdx < 0) return null;
+  const body = table.tBodies[0];
+  if (body && body.rows.length <= rowIdx && fehlend(table)) {
+    const job = nachzuege.get(table) ?? neuerNachzug(table);
+    bauen(table, job, rowIdx + 1);
+    einfuegen(table, job);
+  }
+  regRowsNachziehen(table);
+  return body?.querySelector<HTMLTableRowElement>(`:scope > tr[data-row="${rowIdx}"]`) ?? null;
+}
+
+/** Resolves when every row of the register's table (or of every register table) is in the page. */
+export function regRenderFertig(nr?: number | string): Promise<void> {
+  const tables =
+    nr === undefined
+      ? [...document.querySelectorAll<HTMLTableElement>('table.reg-table')]
+      : [tabelle(nr)].filter((t): t is HTMLTableElement => t !== null);
+  const offen = tables.filter((t) => fehlend(t) || nachzuege.has(t));
+  if (offen.length === 0) return Promise.resolve();
+  return Promise.all(
+    offen.map(
+      (t) =>
+        new Promise<void>((resolve) => {
+          regRowsNachziehen(t);
+          const job = nachzuege.get(t);
+          if (job) job.warten.push(resolve);
+          else resolve();
+        }),
+    ),
+  ).then(() => regRenderFertig(nr));
+}

@@ -20,7 +20,19 @@ test('hostile text in stored fields never runs and never becomes markup', async 
         ['organisation', 'strasse', 'ort', 'ansprechpartner', 'isb', 'geltungsbereich'].map((k) => [k, payload]),
       ),
     },
-    assessments: { [payload]: { status: payload, kommentar: payload } },
+    assessments: {
+      [payload]: { status: payload, kommentar: payload },
+      'IR2024-2690-1.1.1': {
+        status: payload,
+        kommentar: payload,
+        evidenz: payload,
+        evLinks: [{ url: 'javascript:window.__pwned="evlink"', label: payload }],
+      },
+    },
+    register: { reg_3: [Array.from({ length: 14 }, () => payload)] },
+    docs: { 'custom-1700000000000-abcde.html': { html: payload, updated: payload } },
+    customDocs: [{ key: 'custom-1700000000000-abcde.html', title: payload, updated: payload }],
+    docMeta: { 'custom-1700000000000-abcde.html': { version: payload, verantwortlich: payload } },
     auditLog: [{ ts: '2026-01-01T00:00:00.000Z', user: payload, area: payload, action: payload, detail: payload }],
   };
   await page.addInitScript(
@@ -38,9 +50,20 @@ test('hostile text in stored fields never runs and never becomes markup', async 
     void d.dismiss();
   });
   await openApp(page);
-  for (const id of ['stammdaten', 'anforderungen', 'register', 'dokumente', 'hilfe']) {
+  for (const id of ['stammdaten', 'anforderungen', 'register', 'fristen', 'dokumente', 'hilfe']) {
     await page.locator(`#tabs [data-view="${id}"]`).click();
   }
+  // Open the requirement card that carries the payload and every document group.
+  await page.locator('#tabs [data-view="anforderungen"]').click();
+  await page.locator('#view-anforderungen').getByText('Reset filters').first().click(); // the stored search hides all
+  await page.locator('#view-anforderungen').getByText('Expand all').click();
+  const card = page.locator('.req-card[data-req="IR2024-2690-1.1.1"]');
+  await expect(card.locator('textarea[data-feld="kommentar"]')).toHaveValue(payload);
+  await card.locator('.req-detail-btn').click();
+  // A stored javascript: link is refused when clicked.
+  await card.locator('.ev-link').first().click();
+  await page.locator('#tabs [data-view="dokumente"]').click();
+  await expect(page.locator('#view-dokumente')).toContainText('<script>window.__pwned');
   await page.evaluate((p) => {
     const api = (window as any).qzwTest;
     api.toast(p);

@@ -498,9 +498,12 @@ export function applyReqMode(m: string): void {
   }
   if (nist) nist.hidden = true;
   teile.forEach((el) => el && (el.hidden = false));
-  s()['group'] = ziel;
-  s()['reqGroupBy'] = ziel;
-  ansichtSpeichern();
+  // Switching to the view re-applies the mode; only a changed setting is worth a save of the whole document.
+  if (s()['group'] !== ziel || s()['reqGroupBy'] !== ziel) {
+    s()['group'] = ziel;
+    s()['reqGroupBy'] = ziel;
+    ansichtSpeichern();
+  }
   syncGroupSortButtons();
   renderRequirements();
 }

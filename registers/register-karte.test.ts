@@ -5,6 +5,8 @@ import { html } from '../core/html';
 import { registerByNr, type RegisterEintrag } from './katalog';
 import {
   REG_BLOCK_ERST,
+  REG_GROSS_AB,
+  REG_NAH,
   applyRegFilters,
   rebuildRegTable,
   refreshRegTable,
@@ -121,6 +123,72 @@ describe('register body drawn in slices', () => {
     showCard(); // a full redraw of the view replaces the table
     await wait;
     expect(rowIdx()).toEqual(range(300));
+  });
+});
+
+describe('large-table mark', () => {
+  const gross = (): boolean => table().hasAttribute('data-reg-gross');
+  it.each([
+    [REG_GROSS_AB - 1, false],
+    [REG_GROSS_AB, false],
+    [REG_GROSS_AB + 1, true],
+    [REG_GROSS_AB * 3, true],
+  ])('%i rows drawn with the card: marked=%s', async (n, marked) => {
+    seed(n);
+    showCard();
+    expect(gross()).toBe(marked);
+    await regRenderFertig(NR);
+    expect(gross()).toBe(marked);
+  });
+
+  it.each([
+    ['grows past the threshold, body redrawn', REG_GROSS_AB, REG_GROSS_AB + 1, refreshRegTable, true],
+    ['shrinks to the threshold, body redrawn', REG_GROSS_AB + 1, REG_GROSS_AB, refreshRegTable, false],
+    ['grows past the threshold, table rebuilt', 10, REG_GROSS_AB + 50, rebuildRegTable, true],
+    ['shrinks below the threshold, table rebuilt', REG_GROSS_AB + 50, 10, rebuildRegTable, false],
+  ])('%s', async (_label, vorher, nachher, redraw, marked) => {
+    seed(vorher);
+    showCard();
+    seed(nachher);
+    redraw(NR);
+    expect(gross()).toBe(marked);
+    await regRenderFertig(NR);
+    expect(rowIdx()).toEqual(range(nachher));
+  });
+});
+
+describe('rows laid out in full around a row asked for', () => {
+  const nah = (): number[] =>
+    drawn()
+      .filter((tr) => tr.hasAttribute('data-reg-nah'))
+      .map((tr) => Number(tr.dataset['row']));
+  // Rows still to be drawn join later, unmarked: the window covers the rows drawn at the jump.
+  const fenster = (n: number, ziel: number): number[] =>
+    range(n).filter((i) => i >= ziel - REG_NAH && i <= Math.min(ziel + REG_NAH, Math.max(ziel, REG_BLOCK_ERST - 1)));
+
+  it.each([
+    [REG_GROSS_AB * 2, 0],
+    [REG_GROSS_AB * 2, 5],
+    [REG_GROSS_AB * 2, REG_GROSS_AB + 7],
+    [REG_GROSS_AB * 2, REG_GROSS_AB * 2 - 1],
+    [REG_GROSS_AB, 120],
+  ])('%i rows, row %i: the rows within the window of a large table, none in a small one', (n, ziel) => {
+    seed(n);
+    showCard();
+    expect(regZeileBis(NR, ziel)?.dataset['row']).toBe(String(ziel));
+    expect(nah()).toEqual(n > REG_GROSS_AB ? fenster(n, ziel) : []);
+  });
+
+  it('a second jump moves the window; rows drawn later do not join it', async () => {
+    const n = REG_GROSS_AB * 3;
+    seed(n);
+    showCard();
+    regZeileBis(NR, 100);
+    regZeileBis(NR, 300);
+    expect(nah()).toEqual(fenster(n, 300));
+    await regRenderFertig(NR);
+    expect(rowIdx()).toEqual(range(n));
+    expect(nah()).toEqual(fenster(n, 300));
   });
 });
 

@@ -370,6 +370,7 @@ export function regCardHTML(reg: RegisterEintrag): Markup {
         data-reg-table="${nr}"
         style="${'--reg-head-h:' + REG_HEAD_MIN_H + 'px'}"
         ${getRegRows(reg).length > REG_BLOCK_ERST ? html`aria-busy="true"` : ''}
+        ${istGross(getRegRows(reg).length) ? html`data-reg-gross` : ''}
       >
         ${tabelleInnenHTML(reg)}
       </table>
@@ -385,6 +386,21 @@ export function regCardHTML(reg: RegisterEintrag): Markup {
 }
 
 const zeilenText = (n: number): string => T('reg.count', '{n} Zeile(n)', { n });
+
+// ---- large tables ----
+// A table of more than REG_GROSS_AB rows carries `data-reg-gross`: the form controls of its body
+// cells are styled and laid out only near the visible part (content-visibility in ui/registers.css).
+// Smaller tables are laid out in full, as always.
+
+/** Rows from which a table counts as large. */
+export const REG_GROSS_AB = 200;
+
+export const istGross = (rows: number): boolean => rows > REG_GROSS_AB;
+
+/** Sets or clears the large-table mark after the number of stored rows changed. */
+function grosseMarkieren(table: HTMLTableElement, rows: number): void {
+  table.toggleAttribute('data-reg-gross', istGross(rows));
+}
 
 // ---- redraws ----
 
@@ -431,6 +447,7 @@ export function refreshRegTable(nr: number | string): void {
   const body = document.createElement('tbody');
   setMarkup(body, bodyHTML(reg));
   const alt = table.tBodies[0];
+  grosseMarkieren(table, getRegRows(reg).length);
   if (alt) alt.replaceWith(body);
   else table.append(body);
   setText(table.closest('.reg-card')?.querySelector('.reg-count'), zeilenText(getRegRows(reg).length));
@@ -442,6 +459,7 @@ export function rebuildRegTable(nr: number | string): void {
   const reg = registerByNr(nr);
   const table = tabelle(nr);
   if (!reg || !table) return;
+  grosseMarkieren(table, getRegRows(reg).length);
   setMarkup(table, tabelleInnenHTML(reg));
   setText(table.closest('.reg-card')?.querySelector('.reg-count'), zeilenText(getRegRows(reg).length));
   applyRegFilters(nr);
@@ -460,6 +478,28 @@ export function refreshRegRow(nr: number | string, rowIdx: number): void {
 export function measureRegHead(table: HTMLTableElement): void {
   const h = table.tHead?.rows[0]?.getBoundingClientRect().height ?? 0;
   if (h >= REG_HEAD_MIN_H) table.style.setProperty('--reg-head-h', Math.ceil(h) + 'px');
+  if (table.hasAttribute('data-reg-gross')) measureRegZeile(table);
+}
+
+/**
+ * The height a skipped cell of a large table keeps (`--reg-zeile-h`, in em of the table font): the
+ * height of the select and date fields, which no drawn row falls below (it does not depend on the
+ * value); a register without such fields keeps the CSS default of one text line. Measured on the first
+ * body row, which is always laid out in full; nothing changes while it is not laid out (view hidden,
+ * row filtered out).
+ */
+export function measureRegZeile(table: HTMLTableElement): void {
+  const erste = table.tBodies[0]?.rows[0];
+  if (!erste) return;
+  const px = Math.max(
+    0,
+    ...[...erste.querySelectorAll<HTMLElement>(':scope > td > :is(select, .reg-date)')].map(
+      (el) => el.getBoundingClientRect().height,
+    ),
+  );
+  const schrift = parseFloat(getComputedStyle(table).fontSize);
+  // Rounded down to 1/100 em, so the kept height never exceeds a drawn row after a font change.
+  if (px > 0 && schrift > 0) table.style.setProperty('--reg-zeile-h', Math.floor((px / schrift) * 100) / 100 + 'em');
 }
 
 export function measureAllRegHeads(): void {
@@ -598,7 +638,26 @@ export function regZeileBis(nr: number | string, rowIdx: number): HTMLTableRowEl
     einfuegen(table, job);
   }
   regRowsNachziehen(table);
-  return body?.querySelector<HTMLTableRowElement>(`:scope > tr[data-row="${rowIdx}"]`) ?? null;
+  const tr = body?.querySelector<HTMLTableRowElement>(`:scope > tr[data-row="${rowIdx}"]`) ?? null;
+  if (tr && table.hasAttribute('data-reg-gross')) nahZeichnen(tr);
+  return tr;
+}
+
+/** Rows before and after a row asked for (a jump target) that are laid out in full at once. */
+export const REG_NAH = 40;
+
+/**
+ * Lays out the rows around `tr` in full, so a scroll to it lands where it stays: the rows around it
+ * have their real height before the scroll position is computed. The previous window is released.
+ */
+function nahZeichnen(tr: HTMLTableRowElement): void {
+  const body = tr.parentElement;
+  if (!body) return;
+  body.querySelectorAll(':scope > tr[data-reg-nah]').forEach((z) => z.removeAttribute('data-reg-nah'));
+  let z: Element | null = tr;
+  for (let i = 0; z && i <= REG_NAH; i++, z = z.previousElementSibling) z.setAttribute('data-reg-nah', '');
+  z = tr.nextElementSibling;
+  for (let i = 0; z && i < REG_NAH; i++, z = z.nextElementSibling) z.setAttribute('data-reg-nah', '');
 }
 
 /** Resolves when every row of the register's table (or of every register table) is in the page. */

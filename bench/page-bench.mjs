@@ -26,6 +26,9 @@ try {
   const text = JSON.stringify(largeDocument());
   let undo = null;
   const boots = [];
+  const firstBoots = [];
+  const loads = [];
+  const allViewsMs = [];
   const parses = [];
   const saves = [];
   const kvs = [];
@@ -41,8 +44,13 @@ try {
     }, text);
     await page.goto(`http://localhost:${PORT}/index.html?e2e`);
     await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
+    firstBoots.push(await page.evaluate(() => performance.getEntriesByName('qzw-init', 'measure')[0]?.duration ?? NaN));
+    // The figures below are of an ordinary start: the one-time data migrations ran at the first one.
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
     const m = await page.evaluate(() => {
       const [entry] = performance.getEntriesByName('qzw-init', 'measure');
+      const [load] = performance.getEntriesByName('qzw-load', 'measure');
       const raw = localStorage.getItem('zephra_standalone_v1') ?? '';
       let t0 = performance.now();
       JSON.parse(raw);
@@ -51,13 +59,26 @@ try {
       t0 = performance.now();
       JSON.stringify(api.state());
       const stringify = performance.now() - t0;
+      const views = [...document.querySelectorAll('#tabs [data-view]')].map((b) => b.dataset.view);
+      t0 = performance.now();
+      for (const v of views) api.switchTab(v);
+      api.switchTab('uebersicht');
+      const allViews = performance.now() - t0;
       t0 = performance.now();
       api.saveState();
       const save = performance.now() - t0;
       t0 = performance.now();
       localStorage.setItem('zephra_standalone_v1', raw); // the same document again: the store's own cost
       const kv = performance.now() - t0;
-      return { boot: entry ? entry.duration : NaN, parse, stringify, save, kv };
+      return {
+        boot: entry ? entry.duration : NaN,
+        load: load ? load.duration : NaN,
+        parse,
+        stringify,
+        save,
+        kv,
+        allViews,
+      };
     });
     if (run === 0) {
       undo = await page.evaluate(() => {
@@ -80,6 +101,8 @@ try {
       });
     }
     boots.push(m.boot);
+    loads.push(m.load);
+    allViewsMs.push(m.allViews);
     parses.push(m.parse);
     saves.push(m.save);
     kvs.push(m.kv);
@@ -89,7 +112,13 @@ try {
   const mb = (text.length / 1048576).toFixed(1);
   console.log(`page: large document ${mb} MB, ${RUNS} runs, medians`);
   console.log(
-    `  boot (loadState + render all views) ${median(boots).toFixed(1)} ms; JSON.parse ${median(parses).toFixed(1)} ms; ratio ${(median(boots) / median(parses)).toFixed(2)}x (target <= 4x)`,
+    `  drawing every view once (each is drawn when first shown; the start draws only the overview): ${median(allViewsMs).toFixed(1)} ms`,
+  );
+  console.log(
+    `  first start of an old document (one-time data migrations, each saving): ${median(firstBoots).toFixed(1)} ms`,
+  );
+  console.log(
+    `  boot to the first screen (loadState + the overview) ${median(boots).toFixed(1)} ms; JSON.parse ${median(parses).toFixed(1)} ms; ratio ${(median(boots) / median(parses)).toFixed(2)}x (target <= 4x); of which loadState with its migrations ${median(loads).toFixed(1)} ms`,
   );
   console.log(
     `  saveState ${median(saves).toFixed(1)} ms; JSON.stringify ${median(stringifies).toFixed(1)} ms; ratio ${(median(saves) / median(stringifies)).toFixed(2)}x (target <= 1.5x)`,

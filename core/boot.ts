@@ -125,6 +125,7 @@ export function init(): void {
   performance.mark('qzw-init-start');
   loadState(bootText);
   bootText = null;
+  performance.measure('qzw-load', 'qzw-init-start');
   renderAllViews();
   setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
   performance.measure('qzw-init', 'qzw-init-start');

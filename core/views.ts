@@ -71,9 +71,24 @@ export function renderView(id: string): void {
     );
 }
 
-/** Redraws every view from the state (after loading, undo, leaving read mode …). */
+/** Views whose drawing waits until they are shown. */
+const stale = new Set<string>();
+
+/**
+ * Redraws every view from the state (after loading, undo, leaving read mode …): the view on screen
+ * at once, every other one when it is next shown, so that a full redraw costs one view, not nineteen.
+ */
 export function renderAllViews(): void {
-  for (const v of VIEWS) renderView(v.id);
+  for (const v of VIEWS) {
+    if (v.id === current) renderView(v.id);
+    else stale.add(v.id);
+  }
+}
+
+/** Draws a view now if a full redraw left it waiting (for code that needs its elements while hidden). */
+export function ensureViewRendered(id: string): void {
+  if (!stale.delete(id)) return;
+  renderView(id);
 }
 
 // ---- switching and history ----
@@ -109,6 +124,7 @@ function show(id: string): void {
   document.querySelectorAll<HTMLElement>('.view').forEach((v) => {
     v.hidden = v.id !== 'view-' + id;
   });
+  ensureViewRendered(id);
   const refresh = refreshers.get(id);
   if (refresh) runSafely(refresh, id);
   else if (!renderers.has(id)) renderView(id);

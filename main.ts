@@ -4,11 +4,26 @@ import { boot } from './core/boot';
 import { replaceState, createInitialState } from './core/state';
 import { register as registerMasterdata } from './masterdata';
 import { register as registerRequirements, setReqVerweise, vdsSchichtZeigen } from './requirements';
-import { register as registerRegisters, fristJumpToRegister, regMetaStatusPeek } from './registers';
+import {
+  register as registerRegisters,
+  DATA_REGISTER_BEISPIELE,
+  collectFristen,
+  fmtFristDate,
+  fristJumpToRegister,
+  getRegRows,
+  kpiJumpToRow,
+  regMetaStatusPeek,
+  registerByNr,
+  spaltenIdx,
+} from './registers';
 import {
   register as registerDocuments,
+  dataDocs,
   docByFile,
+  docListGefuehrt,
   docMetaStatusPeek,
+  docsAvailable,
+  isCustomDoc,
   openDocView,
   resolveReqDoc,
   setDocVdsSchicht,
@@ -19,8 +34,11 @@ registerRequirements();
 registerRegisters();
 registerDocuments();
 // Links between features that would otherwise import each other in a circle: the requirement cards
-// open documents and registers; the documents feature reads the guideline-layer switch.
+// open documents and registers, the overview reads deadlines, registers and documents; the documents
+// feature reads the guideline-layer switch.
 setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });
+setReqVerweise({ collectFristen, fmtFristDate, kpiJumpToRow, registerByNr, getRegRows, spaltenIdx });
+setReqVerweise({ regKatalog: () => DATA_REGISTER_BEISPIELE, docsAvailable, dataDocs, docListGefuehrt, isCustomDoc });
 setDocVdsSchicht(() => vdsSchichtZeigen());
 // The initial state is built after every feature added its defaults.
 replaceState(createInitialState());

@@ -1,6 +1,6 @@
 // The one entry point of this feature for the rest of the page.
 import { registerCatalogue } from '../core/texte';
-import { registerView } from '../core/views';
+import { registerView, switchTab } from '../core/views';
 import { action, onChange, onInput } from '../core/dispatch';
 import { registerSearchGroup, gsMatch, type SearchHit } from '../core/search';
 import { registerEscapeHandler } from '../core/keyboard';
@@ -43,6 +43,7 @@ import {
   removeEvidenzLink,
 } from './anhaenge';
 import { verweise, type DokAnsicht } from './verweise';
+import { renderDashboard, statusFarbVariablen } from './dashboard';
 
 export { getAssess, statusComplete, cycleStatus, pct, reqKatalog, reqStatus } from './bewertung';
 export {
@@ -74,6 +75,17 @@ export { evAttachHTML, refreshEvAttach } from './anhaenge';
 export { compressImage } from './bild';
 export { nachweisSuggestion, resolveReqDoc } from './dokumente';
 export { setReqVerweise, type ReqVerweise } from './verweise';
+export {
+  renderDashboard,
+  kpiDashWidgetHTML,
+  dashTopRisksHTML,
+  dashTopFristenHTML,
+  dashDocRegStatusHTML,
+  nis2CoverageCardHTML,
+  ringSVG,
+  donutSVG,
+} from './dashboard';
+export { ampelColorForPct, kpiRegister, kpiColIdx } from './dashboard-modell';
 export { nis2ShortLabels, nis2SortKey, nis2ParseRefKey, nis2Categories } from './liste-modell';
 
 const EMPTY_PROFILE = Object.freeze({ profil: '', stand: '', by_section: {}, by_id: {} });
@@ -90,6 +102,12 @@ export function register(): void {
   registerCatalogue('DATA_NORM_PROFILE', vdsSchichtZeigen() ? DATA_NORM_PROFILE : EMPTY_PROFILE);
 
   registerView('anforderungen', renderAnforderungenView, refreshAnforderungen);
+  registerView('uebersicht', renderDashboard, renderDashboard);
+  if (typeof document !== 'undefined') statusFarbVariablen();
+  action('dash-tab', (el) => switchTab(el.dataset['view'] ?? 'uebersicht'));
+  action('dash-reg', (el) => verweise().fristJumpToRegister(el.dataset['reg'] ?? ''));
+  action('dash-kpi-row', (el) => verweise().kpiJumpToRow(el.dataset['reg'] ?? '', el.dataset['kpi'] ?? ''));
+  action('dash-req', (el) => dashJumpToClause(el.dataset['req'] ?? ''));
   setDebounceRenderHook(renderRequirements);
   // Every catalogue id has its record from the first start on.
   registerStartStep(() => {

@@ -14,6 +14,45 @@ export interface DokVerweis {
 
 export type DokAnsicht = 'leer' | 'beispiel';
 
+/** A due date as the deadline collection gives it (sorted: overdue and oldest first). */
+export interface FristVerweis {
+  regNr: number | string;
+  eintrag: string;
+  bezeichnung: string;
+  date: Date | null;
+  raw: string;
+  st: { key: string };
+}
+
+/** Risk figures of the initial (or, with "rest", the residual) assessment. */
+export interface RisikoStatistik {
+  total: number;
+  hoch: number;
+  mittel: number;
+  niedrig: number;
+  unbewertet: number;
+  hasReg: boolean;
+}
+
+/** The fields of a unified risk record the overview reads. */
+export interface RisikoVerweis {
+  id: string;
+  bezeichnung: string;
+  ew: string;
+  ewIdx: number;
+  ausw: string;
+  auswIdx: number;
+  risikowert: string;
+  stufe: string;
+}
+
+/** A register of the catalogue as the overview lists it. */
+export interface RegisterVerweis {
+  nr: number;
+  name: string;
+  nameDe: string;
+}
+
 export interface ReqVerweise {
   docByFile(file: string): DokVerweis | null;
   docMetaStatusPeek(file: string): string;
@@ -22,6 +61,22 @@ export interface ReqVerweise {
   fristJumpToRegister(nr: number | string): void;
   /** File key of the template a free document name or key names, or null. */
   resolveReqDoc(name: string): string | null;
+  // What the overview reads of the deadlines, registers, documents and risks.
+  collectFristen(): FristVerweis[];
+  fmtFristDate(date: Date): string;
+  kpiJumpToRow(nr: number | string, id: string): void;
+  regKatalog(): readonly RegisterVerweis[];
+  registerByNr(nr: number | string): RegisterVerweis | null;
+  getRegRows(reg: RegisterVerweis | null): readonly (readonly unknown[])[];
+  /** Catalogue index of the column with that stable key, or -1. */
+  spaltenIdx(reg: RegisterVerweis | null, key: string): number;
+  docsAvailable(): boolean;
+  dataDocs(): readonly unknown[];
+  docListGefuehrt(): string[];
+  isCustomDoc(key: string): boolean;
+  computeRiskStats(mode?: string): RisikoStatistik;
+  riskUnified(): readonly RisikoVerweis[];
+  riskScale(v: unknown): number;
 }
 
 const DOK_STATUS = ['Entwurf', 'Erfüllt', 'Teilweise', 'N.A.'];
@@ -51,6 +106,21 @@ const vorgaben: ReqVerweise = {
     const d = vorgaben.docByFile(name) ?? vorgaben.docByFile(name + '.md');
     return d ? d.file : null;
   },
+  // Until the features hand theirs in, the overview shows empty figures.
+  collectFristen: () => [],
+  fmtFristDate: (date) => date.toISOString().slice(0, 10),
+  kpiJumpToRow: () => switchTab('register'),
+  regKatalog: () => [],
+  registerByNr: () => null,
+  getRegRows: () => [],
+  spaltenIdx: () => -1,
+  docsAvailable: () => VORLAGEN_INDEX.length > 0,
+  dataDocs: () => VORLAGEN_INDEX,
+  docListGefuehrt: () => [],
+  isCustomDoc: (key) => String(key).startsWith('custom-'),
+  computeRiskStats: () => ({ total: 0, hoch: 0, mittel: 0, niedrig: 0, unbewertet: 0, hasReg: false }),
+  riskUnified: () => [],
+  riskScale: () => 0,
 };
 
 const aktiv: ReqVerweise = { ...vorgaben };

@@ -182,15 +182,13 @@ function bereitschaftKarte(b: ReturnType<typeof bereitschaft>): Markup {
 function topRisikenHTML(): Markup {
   const hoch = hoheRisiken();
   if (hoch.length === 0) return html``;
-  const eintraege = hoch
-    .slice(0, 5)
-    .map(
-      (r) =>
-        html`<li>
-          <strong>${r.id || '—'}</strong>
-          ${kuerzeTitel(r.bezeichnung ?? '', 62, 60) || T('dash.noTitle', '(ohne Titel)')}
-        </li>`,
-    );
+  const eintraege = hoch.slice(0, 5).map(
+    (r) =>
+      html`<li>
+        <strong>${r.id || '—'}</strong>
+        ${kuerzeTitel(r.bezeichnung ?? '', 62, 60) || T('dash.noTitle', '(ohne Titel)')}
+      </li>`,
+  );
   return html`<ul
       class="dash-list dash-click"
       data-action="dash-tab"

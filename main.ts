@@ -5,6 +5,7 @@ import { replaceState, createInitialState } from './core/state';
 import { register as registerMasterdata } from './masterdata';
 import { register as registerRequirements, setReqVerweise, vdsSchichtZeigen } from './requirements';
 import { register as registerRegisters, fristJumpToRegister, regMetaStatusPeek } from './registers';
+import { register as registerBia } from './bia';
 import {
   register as registerDocuments,
   docByFile,
@@ -18,6 +19,7 @@ registerMasterdata();
 registerRequirements();
 registerRegisters();
 registerDocuments();
+registerBia();
 // Links between features that would otherwise import each other in a circle: the requirement cards
 // open documents and registers; the documents feature reads the guideline-layer switch.
 setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });

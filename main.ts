@@ -16,6 +16,7 @@ import {
   registerByNr,
   spaltenIdx,
 } from './registers';
+import { register as registerBia } from './bia';
 import {
   register as registerDocuments,
   dataDocs,
@@ -33,6 +34,7 @@ registerMasterdata();
 registerRequirements();
 registerRegisters();
 registerDocuments();
+registerBia();
 // Links between features that would otherwise import each other in a circle: the requirement cards
 // open documents and registers, the overview reads deadlines, registers and documents; the documents
 // feature reads the guideline-layer switch.

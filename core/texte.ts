@@ -8,10 +8,12 @@ import uiRegisters from '../data/lang/ui-registers.en.json';
 import uiDocuments from '../data/lang/ui-documents.en.json';
 import uiMasterdata from '../data/lang/ui-masterdata.en.json';
 import uiDashboard from '../data/lang/ui-dashboard.en.json';
+import uiBia from '../data/lang/ui-bia.en.json';
 import docsRequirements from '../data/lang/docs-requirements.en.json';
 import docsRegisters from '../data/lang/docs-registers.en.json';
 import docsDocuments from '../data/lang/docs-documents.en.json';
 import docsMasterdata from '../data/lang/docs-masterdata.en.json';
+import docsBia from '../data/lang/docs-bia.en.json';
 import etiketten from '../data/etiketten.json';
 import { Markup, fillPlaceholders } from './html';
 
@@ -24,8 +26,8 @@ export interface LanguagePack {
 type Texts = Record<string, string>;
 /** The pack is kept in one file per area (so that areas can be edited independently); keys are unique across files. */
 export const LANGPACK: LanguagePack = {
-  ui: Object.assign({}, uiTexte, uiRequirements, uiRegisters, uiDocuments, uiMasterdata, uiDashboard) as Texts,
-  docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata) as Texts,
+  ui: Object.assign({}, uiTexte, uiRequirements, uiRegisters, uiDocuments, uiMasterdata, uiDashboard, uiBia) as Texts,
+  docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata, docsBia) as Texts,
   data: {},
 };
 

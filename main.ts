@@ -27,14 +27,17 @@ import {
   isCustomDoc,
   openDocView,
   resolveReqDoc,
+  setDocDrucker,
   setDocVdsSchicht,
 } from './documents';
+import { register as registerReports, printReport } from './reports';
 
 registerMasterdata();
 registerRequirements();
 registerRegisters();
 registerDocuments();
 registerBia();
+registerReports();
 // Links between features that would otherwise import each other in a circle: the requirement cards
 // open documents and registers, the overview reads deadlines, registers and documents; the documents
 // feature reads the guideline-layer switch.
@@ -42,6 +45,7 @@ setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, f
 setReqVerweise({ collectFristen, fmtFristDate, kpiJumpToRow, registerByNr, getRegRows, spaltenIdx });
 setReqVerweise({ regKatalog: () => DATA_REGISTER_BEISPIELE, docsAvailable, dataDocs, docListGefuehrt, isCustomDoc });
 setDocVdsSchicht(() => vdsSchichtZeigen());
+setDocDrucker(printReport);
 // The initial state is built after every feature added its defaults.
 replaceState(createInitialState());
 void boot();

@@ -8,6 +8,7 @@ import uiRegisters from '../data/lang/ui-registers.en.json';
 import uiDocuments from '../data/lang/ui-documents.en.json';
 import uiMasterdata from '../data/lang/ui-masterdata.en.json';
 import uiDashboard from '../data/lang/ui-dashboard.en.json';
+import uiReports from '../data/lang/ui-reports.en.json';
 import uiBia from '../data/lang/ui-bia.en.json';
 import docsRequirements from '../data/lang/docs-requirements.en.json';
 import docsRegisters from '../data/lang/docs-registers.en.json';
@@ -26,7 +27,17 @@ export interface LanguagePack {
 type Texts = Record<string, string>;
 /** The pack is kept in one file per area (so that areas can be edited independently); keys are unique across files. */
 export const LANGPACK: LanguagePack = {
-  ui: Object.assign({}, uiTexte, uiRequirements, uiRegisters, uiDocuments, uiMasterdata, uiDashboard, uiBia) as Texts,
+  ui: Object.assign(
+    {},
+    uiTexte,
+    uiRequirements,
+    uiRegisters,
+    uiDocuments,
+    uiMasterdata,
+    uiDashboard,
+    uiBia,
+    uiReports,
+  ) as Texts,
   docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata, docsBia) as Texts,
   data: {},
 };

@@ -70,62 +70,30 @@ export function exportDocWord(file: string): void {
   toast(T('doc.word.done'));
 }
 
-const PRINT_STYLE = [
-  '@page{size:A4;margin:18mm 16mm}',
-  'body{font-family:Calibri,Arial,sans-serif;font-size:11pt;color:#1a202c;margin:0}',
-  '.doc-print-head{display:flex;justify-content:space-between;align-items:center;border-bottom:2px solid #158463;padding-bottom:6pt;margin-bottom:12pt}',
-  '.doc-print-logo{font-weight:700;color:#1a365d;letter-spacing:.04em}',
-  '.doc-print-org{color:#475569}',
-  'h1{font-size:18pt;color:#1a365d}h2{font-size:14pt;color:#2c5282}h3{font-size:12pt;color:#2c5282}',
-  'table{border-collapse:collapse;width:100%;margin:6pt 0}th,td{border:1px solid #999;padding:4pt 6pt;vertical-align:top;text-align:left}th{background:#eef2f7}',
-  'blockquote{border-left:3px solid #158463;background:#eef7f3;padding:6pt 10pt;margin:6pt 0}',
-].join('\n');
-
-/** The print frame: product logo and organisation name above the sanitised content. */
+/** The printed document: product name and organisation above the sanitised content. */
 export function docPrintHTML(title: string, content: string): Markup {
   const org = String(ensureKunde().organisation ?? '').trim();
-  return html`<!doctype html>
-    <html>
-      <head>
-        <meta charset="utf-8" />
-        <title>${title}</title>
-        <style>
-          ${PRINT_STYLE}
-        </style>
-      </head>
-      <body>
-        <div class="doc-print-head">
-          <span class="doc-print-logo">QUORVEX RIV2 Ozeduza</span>
-          ${org ? html`<span class="doc-print-org">${org}</span>` : ''}
-        </div>
-        ${docHtmlMarkup(content)}
-      </body>
-    </html>`;
+  return html`<div class="doc-print">
+    <div class="doc-print-head">
+      <span class="doc-print-logo">QUORVEX RIV2 Ozeduza</span>
+      ${org ? html`<span class="doc-print-org">${org}</span>` : ''}
+    </div>
+    <div class="doc-print-title">${title}</div>
+    ${docHtmlMarkup(content)}
+  </div>`;
 }
 
-/**
- * Prints through an isolated frame: no scripts may run in it (sandbox without allow-scripts);
- * the page calls the frame's print function once the content has loaded.
- */
+type Drucker = (content: Markup, docName: string) => void;
+let drucker: Drucker = () => toast(T('doc.print.failed'));
+
+/** The report framework hands in its print path (it reads this feature, so it cannot be imported here). */
+export function setDocDrucker(fn: Drucker): void {
+  drucker = fn;
+}
+
+/** Prints through the application's print path under the document's file name. */
 export function docPrint(title: string, content: string, dateiBasis: string): void {
-  const frame = document.createElement('iframe');
-  frame.className = 'doc-print-frame';
-  frame.setAttribute('sandbox', 'allow-same-origin allow-modals');
-  frame.setAttribute('aria-hidden', 'true');
-  frame.title = dateiBasis;
-  frame.addEventListener('load', () => {
-    const w = frame.contentWindow;
-    try {
-      if (w) w.document.title = dateiBasis;
-      w?.focus();
-      w?.print();
-    } catch {
-      toast(T('doc.print.failed'));
-    }
-    setTimeout(() => frame.remove(), 1000);
-  });
-  frame.srcdoc = docPrintHTML(title, content).text;
-  document.body.appendChild(frame);
+  drucker(docPrintHTML(title, content), dateiBasis);
 }
 
 /** PDF of the working copy (or the blank template when not adopted). */

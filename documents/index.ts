@@ -67,7 +67,7 @@ export {
   docsAdoptAllFillConfirm,
 } from './aktionen';
 export { closeDocModal, openDocEditor, openDocView, saveDocEditor } from './editor';
-export { exportDocPDF, exportDocWord, printDocView } from './export';
+export { exportDocPDF, exportDocWord, printDocView, docWordHtml, setDocDrucker } from './export';
 export { renderDokumente, revealDocCard, docRegisterHTML } from './view';
 export { migrateR1ToDocMeta } from './migration';
 export { docFristen, markFristDocDone } from './fristen';

@@ -2,6 +2,8 @@
 // markers in the mapping fields, then the national act's "§30 (2) Nr. N", then the chapter's letter
 // as the regulation text of the chapter's first matching point names it.
 import { itactEntries, type Anforderung, type ItactEintrag } from './katalog';
+import { reqItactIndex, reqKatalog } from './bewertung';
+import { nis2SortKey } from './liste-modell';
 
 const BUCHSTABEN = 'abcdefghij';
 
@@ -63,4 +65,63 @@ export function reqArt21Letters(
     if (letter) out.push(letter);
   }
   return out;
+}
+
+const IR_ID = /^IR2024-2690-(\d+)\.(.+)$/;
+
+/**
+ * The regulation reference of a requirement: "Art. 21(2), point {letters} · Section {s}, point {p}"
+ * (the first part only when it has letters); '' for an id outside the regulation's numbering.
+ */
+export function euNis2RefLabel(
+  req: Anforderung,
+  katalog: readonly Anforderung[] = reqKatalog(),
+  itact: ReadonlyMap<string, ItactEintrag> = reqItactIndex(),
+): string {
+  const m = IR_ID.exec(req.id);
+  if (!m) return '';
+  const section = 'Section ' + m[1] + ', point ' + m[2];
+  const letters = reqArt21Letters(req, katalog, itact);
+  return letters.length ? 'Art. 21(2), point ' + letters.join(', ') + ' · ' + section : section;
+}
+
+/** Point numbers compared part by part as numbers: 1.2.10 comes after 1.2.9. */
+export function punktVergleich(a: string, b: string): number {
+  const pa = a.split(/[.\-]/);
+  const pb = b.split(/[.\-]/);
+  for (let i = 0; i < Math.max(pa.length, pb.length); i += 1) {
+    const x = pa[i] ?? '';
+    const y = pb[i] ?? '';
+    const nx = Number(x);
+    const ny = Number(y);
+    const c = x !== '' && y !== '' && Number.isFinite(nx) && Number.isFinite(ny) ? nx - ny : x.localeCompare(y);
+    if (c !== 0) return c;
+  }
+  return 0;
+}
+
+/**
+ * Requirements in regulation order: by their NIS 2 sort key, then their first Article 21(2) letter,
+ * then the point number compared numerically; equal ones keep catalogue order.
+ */
+export function sortRequirementsByNis2(
+  reqs: readonly Anforderung[] = reqKatalog(),
+  katalog: readonly Anforderung[] = reqKatalog(),
+  itact: ReadonlyMap<string, ItactEintrag> = reqItactIndex(),
+): Anforderung[] {
+  const punkt = (r: Anforderung): string => IR_ID.exec(r.id)?.slice(1).join('.') ?? r.id;
+  return reqs
+    .map((r, i) => ({ r, i, k: nis2SortKey(r, itact), l: reqArt21Letters(r, katalog, itact)[0] ?? '~' }))
+    .sort((a, b) =>
+      a.k < b.k
+        ? -1
+        : a.k > b.k
+          ? 1
+          : a.l < b.l
+            ? -1
+            : a.l > b.l
+              ? 1
+              : punktVergleich(punkt(a.r), punkt(b.r)) || a.i - b.i,
+    )
+    .map((x) => x.r);
 }

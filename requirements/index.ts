@@ -73,7 +73,7 @@ export {
 export { reqCardHTML, updateCardStatus, fillEvidenz } from './karte';
 export { evAttachHTML, refreshEvAttach } from './anhaenge';
 export { compressImage } from './bild';
-export { nachweisSuggestion, resolveReqDoc } from './dokumente';
+export { nachweisSuggestion, resolveReqDoc, dokAnzeigeName } from './dokumente';
 export { setReqVerweise, type ReqVerweise } from './verweise';
 export {
   renderDashboard,
@@ -87,6 +87,8 @@ export {
 } from './dashboard';
 export { ampelColorForPct, kpiRegister, kpiColIdx } from './dashboard-modell';
 export { nis2ShortLabels, nis2SortKey, nis2ParseRefKey, nis2Categories } from './liste-modell';
+export { euNis2RefLabel, sortRequirementsByNis2, reqArt21Letters } from './art21';
+export { reqItactIndex } from './bewertung';
 
 const EMPTY_PROFILE = Object.freeze({ profil: '', stand: '', by_section: {}, by_id: {} });
 

@@ -17,7 +17,7 @@ beforeEach(() => {
   state.assessments = {};
   state.register = {};
   state.bia = {};
-  state.settings['kunde'] = undefined;
+  Reflect.deleteProperty(state.settings, 'kunde');
 });
 
 describe('requirement statistics', () => {

@@ -7,6 +7,7 @@ const suites = [
   ['node', ['bench/requirements-bench.mjs']],
   ['node', ['bench/registers-bench.mjs']],
   ['node', ['bench/bia-bench.mjs']],
+  ['node', ['bench/reports-bench.mjs']],
 ];
 if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh', 'build/host']]);
 let failed = false;

@@ -1,6 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { STORAGE_KEY, openApp } from './helpers';
@@ -133,4 +133,36 @@ test('print layout: A4, title and footer on the page, every page keeps its top b
   const tops = [...bbox.matchAll(/<word xMin="[\d.]+" yMin="([\d.]+)"/g)].map((m) => Number(m[1]));
   expect(tops.length).toBeGreaterThan(0);
   expect(Math.min(...tops)).toBeGreaterThan(28.3);
+});
+
+test('"Save for Word" writes the report as a file LibreOffice opens', async ({ page }) => {
+  test.setTimeout(150_000);
+  await openReports(page);
+  await page.locator('[data-action="rep-open"][data-act="compliance"]').click();
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.locator('[data-action="rep-web-word"]').click(),
+  ]);
+  expect(download.suggestedFilename()).toMatch(/^RIV2-Ozeduza_Compliance-Report_\d{4}-\d{2}-\d{2}\.doc$/);
+  const dir = mkdtempSync(join(tmpdir(), 'qzw-repword-'));
+  const file = join(dir, download.suggestedFilename());
+  await download.saveAs(file);
+  execFileSync(
+    'soffice',
+    [
+      `-env:UserInstallation=file://${join(dir, 'profile')}`,
+      '--headless',
+      '--convert-to',
+      'txt:Text (encoded):UTF8',
+      '--outdir',
+      dir,
+      file,
+    ],
+    { timeout: 100_000, stdio: 'ignore' },
+  );
+  const txt = readdirSync(dir).find((f) => f.endsWith('.txt'));
+  expect(txt).toBeTruthy();
+  const content = readFileSync(join(dir, txt!), 'utf8');
+  expect(content).toContain('NIS 2 – compliance report');
+  expect(content).toContain('Count by status');
 });

@@ -13,11 +13,13 @@ import {
   resolveReqDoc,
   setDocVdsSchicht,
 } from './documents';
+import { register as registerRisk } from './risk';
 
 registerMasterdata();
 registerRequirements();
 registerRegisters();
 registerDocuments();
+registerRisk();
 // Links between features that would otherwise import each other in a circle: the requirement cards
 // open documents and registers; the documents feature reads the guideline-layer switch.
 setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });

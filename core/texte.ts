@@ -7,6 +7,7 @@ import uiRequirements from '../data/lang/ui-requirements.en.json';
 import uiRegisters from '../data/lang/ui-registers.en.json';
 import uiDocuments from '../data/lang/ui-documents.en.json';
 import uiMasterdata from '../data/lang/ui-masterdata.en.json';
+import uiRisk from '../data/lang/ui-risk.en.json';
 import docsRequirements from '../data/lang/docs-requirements.en.json';
 import docsRegisters from '../data/lang/docs-registers.en.json';
 import docsDocuments from '../data/lang/docs-documents.en.json';
@@ -23,7 +24,7 @@ export interface LanguagePack {
 type Texts = Record<string, string>;
 /** The pack is kept in one file per area (so that areas can be edited independently); keys are unique across files. */
 export const LANGPACK: LanguagePack = {
-  ui: Object.assign({}, uiTexte, uiRequirements, uiRegisters, uiDocuments, uiMasterdata) as Texts,
+  ui: Object.assign({}, uiTexte, uiRequirements, uiRegisters, uiDocuments, uiMasterdata, uiRisk) as Texts,
   docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata) as Texts,
   data: {},
 };

@@ -6,6 +6,7 @@ const suites = [
   ['node', ['bench/page-bench.mjs']],
   ['node', ['bench/requirements-bench.mjs']],
   ['node', ['bench/registers-bench.mjs']],
+  ['node', ['bench/risk-bench.mjs']],
 ];
 if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh', 'build/host']]);
 let failed = false;

@@ -12,6 +12,23 @@ async function openRisk(page: Page): Promise<void> {
   await expect(view(page).locator('h2')).toHaveText('Risk cockpit');
 }
 
+/** Records every element that gets highlighted (the highlight lasts 1.6 s, longer than a busy machine may need). */
+async function watchHighlights(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const w = window as unknown as { __hl: string[] };
+    w.__hl = [];
+    new MutationObserver((changes) => {
+      for (const c of changes) {
+        const el = c.target as HTMLElement;
+        if (el.classList.contains('reg-hl'))
+          w.__hl.push(el.id || `${el.closest('[data-reg-card]')?.id ?? ''} row ${el.dataset['row'] ?? ''}`);
+      }
+    }).observe(document.body, { attributes: true, attributeFilter: ['class'], subtree: true });
+  });
+}
+const highlighted = (page: Page): Promise<string[]> =>
+  page.evaluate(() => (window as unknown as { __hl: string[] }).__hl);
+
 async function statCounts(page: Page, mode: 'initial' | 'rest'): Promise<string[]> {
   return tile(page, mode).locator('.risk-stat-n').allTextContents();
 }
@@ -170,13 +187,15 @@ test('implementation and Article 21: add, remove, reset; undo of a reset restore
 
 test('a document chip opens the document; a register chip and a tile cell jump to their register', async ({ page }) => {
   await openRisk(page);
+  await watchHighlights(page);
   await card(page, 'R-040').locator('summary').click();
   await card(page, 'R-040').locator('.risk-chip-reg').first().locator('[data-action="risk-reg-open"]').click();
   await expect(page.locator('#view-register')).toBeVisible();
-  await expect(page.locator('#regcard-29')).toHaveClass(/reg-hl/);
+  await expect.poll(() => highlighted(page), { timeout: 15_000 }).toContain('regcard-29');
   await page.locator('#tabs [data-view="risiko"]').click();
   await tile(page, 'initial').locator('.risk-cell').first().click();
-  await expect(page.locator('#regcard-9')).toHaveClass(/reg-hl/);
+  await expect.poll(() => highlighted(page), { timeout: 15_000 }).toContain('regcard-9');
+  await expect(page.locator('#regcard-9')).toBeInViewport();
   await expect(card(page, 'R-040')).toHaveAttribute('open', ''); // open cards stay open across visits
   await card(page, 'R-040').locator('[data-action="risk-doc-open"]').first().click();
   await expect(page.locator('#view-dokumente')).toBeVisible();
@@ -189,10 +208,11 @@ test('a deadline row of R10 lands on its highlighted row in the risk view', asyn
   const zeile = page.locator('#view-fristen tr[data-frist^="R|10|"]').first();
   const key = (await zeile.getAttribute('data-frist'))!;
   const row = key.split('|')[2];
+  await watchHighlights(page);
   await zeile.locator('td').first().click();
   await expect(view(page)).toBeVisible();
   await expect(page.locator('#riskRaw')).toHaveAttribute('open', '');
-  await expect(page.locator(`#regcard-10 tbody tr[data-row="${row}"]`)).toHaveClass(/reg-hl/);
+  await expect.poll(() => highlighted(page), { timeout: 15_000 }).toContain(`regcard-10 row ${row}`);
   await expect(page.locator(`#regcard-10 tbody tr[data-row="${row}"]`)).toBeInViewport();
 });
 

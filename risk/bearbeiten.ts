@@ -62,7 +62,7 @@ export function ckTextBlur(el: HTMLElement, ev: Event): void {
   saveState();
   // The redraw waits until the focus has arrived where the user went.
   const wohin = (ev as FocusEvent).relatedTarget as Element | null;
-  setTimeout(() => riskNachSchreiben(ziel, document.activeElement ?? wohin, neueZeile), 0);
+  setTimeout(() => riskNachSchreiben(ziel, document.activeElement ?? wohin, neueZeile, f.id), 0);
 }
 
 export function ckSelectChange(el: HTMLElement): void {
@@ -76,7 +76,7 @@ export function ckSelectChange(el: HTMLElement): void {
     return;
   }
   if (select.value === vorher && !neueZeile) return;
-  riskNachSchreiben(riskZiel(f.reg, f.id, f.key), el, neueZeile);
+  riskNachSchreiben(riskZiel(f.reg, f.id, f.key), el, neueZeile, f.id);
 }
 
 const FILTER_FELDER: readonly (keyof CkFilter)[] = ['stufe', 'status', 'kategorie', 'sort'];

@@ -303,13 +303,31 @@ export function ckCardHTML(r: RiskRecord): Markup {
   </details>`;
 }
 
-/** The cockpit: filter bar and cards, or the empty-state text. */
-export function ckListeHTML(records: readonly RiskRecord[]): Markup {
+/** Cards drawn at first and added per block; the next block joins when the list's end comes into view. */
+export const CK_BLOCK = 100;
+
+/** Cards `von` … `bis` − 1 of the filtered list and, when cards remain, the element that brings the next block. */
+export function ckKartenHTML(gezeigt: readonly RiskRecord[], von: number, bis: number): Markup {
+  const rest = gezeigt.length - bis;
+  return html`${gezeigt.slice(von, bis).map(ckCardHTML)}
+  ${
+    rest > 0
+      ? html`<div class="ck-more" data-bis="${bis}">
+          <button type="button" class="btn btn-small" data-action="ck-more">
+            ${T('risk.impl.more', 'Weitere {n} Risiken anzeigen', { n: Math.min(rest, CK_BLOCK) })}
+          </button>
+        </div>`
+      : ''
+  }`;
+}
+
+/** The cockpit: filter bar and the first `bis` cards, or the empty-state text. */
+export function ckListeHTML(records: readonly RiskRecord[], bis = CK_BLOCK): Markup {
   const gezeigt = ckApplyFilterSort(records);
   return html`${ckFilterBarHTML(records, gezeigt.length)}
   ${
     gezeigt.length
-      ? html`<div class="ck-list">${gezeigt.map(ckCardHTML)}</div>`
+      ? html`<div class="ck-list">${ckKartenHTML(gezeigt, 0, Math.max(bis, CK_BLOCK))}</div>`
       : html`<div class="ck-empty muted">
           <p>${T('risk.ck.none', 'Keine Risiken entsprechen der aktuellen Filterauswahl.')}</p>
           <p>

@@ -5,7 +5,15 @@ import { action, onBlur, onChange, onFocus, onInput } from '../core/dispatch';
 import { setMarkup } from '../core/dom';
 import { fristJumpToRegister, onRegRowsChanged, onRegSprung } from '../registers/index';
 import { docJumpByName, getDocWork, openDocEditor, openDocView } from '../documents/index';
-import { renderRisiko, riskLiveUpdate, riskToggle, riskViewRedraw, rohOeffnen } from './view';
+import {
+  renderRisiko,
+  riskLiveUpdate,
+  riskToggle,
+  riskViewRedraw,
+  rohOeffnen,
+  umsetzungMehr,
+  cockpitMehr,
+} from './view';
 import { setRiskRedraw } from './neuzeichnen';
 import { ckFilterChange, ckSelectChange, ckTextBlur, ckTextFocus, ckTextInput, istRisikoRegister } from './bearbeiten';
 import {
@@ -67,6 +75,8 @@ const idxOf = (el: HTMLElement): number => Number(el.dataset['idx']);
 
 function registerActions(): void {
   action('risk-jump-r9', () => fristJumpToRegister(9));
+  action('risk-impl-more', () => umsetzungMehr());
+  action('ck-more', () => cockpitMehr());
   action('risk-doc-open', (el) => dokumentOeffnen(el.dataset['file'] ?? ''));
   action('risk-reg-open', (el) => fristJumpToRegister(el.dataset['reg'] ?? ''));
   action('rc-doc-del', (el) => rcRemoveDoc(riskOf(el), idxOf(el)));

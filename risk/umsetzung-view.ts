@@ -1,4 +1,5 @@
-// The implementation table: one row per risk of R9 with its documents and registers.
+// The implementation table: one row per risk of R9 with its documents and registers. A long table
+// shows its rows in blocks; the next block joins when the end of the table comes into view.
 import { html, type Markup } from '../core/html';
 import { T } from '../core/texte';
 import { getRegRows, registerByNr, zelle } from '../registers/index';
@@ -34,7 +35,10 @@ export function rcResetButtonHTML(riskId: string): Markup {
     : html``;
 }
 
-function zeileHTML(id: string, label: string): Markup {
+/** Rows drawn at first and added per block. */
+export const IMPL_BLOCK = 100;
+
+export function umsetzungZeileHTML(id: string, label: string): Markup {
   const eff = effRiskControls(id);
   const [docs, regs] = rcZellenHTML(id, eff.docs, eff.regs);
   const ki = riskKi();
@@ -50,8 +54,25 @@ function zeileHTML(id: string, label: string): Markup {
   </tr>`;
 }
 
-/** The implementation table of register `nr` (R9). */
-export function riskControlsHTML(nr: number | string = 9): Markup {
+/** Rows `von` … `bis` − 1 and, when rows remain, the row that brings the next block. */
+export function umsetzungBlockHTML(zeilen: readonly { id: string; label: string }[], von: number, bis: number): Markup {
+  const rest = zeilen.length - bis;
+  return html`${zeilen.slice(von, bis).map((z) => umsetzungZeileHTML(z.id, z.label))}
+  ${
+    rest > 0
+      ? html`<tr class="risk-impl-more" data-bis="${bis}">
+          <td colspan="4">
+            <button type="button" class="btn btn-small" data-action="risk-impl-more">
+              ${T('risk.impl.more', 'Weitere {n} Risiken anzeigen', { n: Math.min(rest, IMPL_BLOCK) })}
+            </button>
+          </td>
+        </tr>`
+      : ''
+  }`;
+}
+
+/** The implementation table of register `nr` (R9), with its first `bis` rows. */
+export function riskControlsHTML(nr: number | string = 9, bis = IMPL_BLOCK): Markup {
   if (String(nr) !== '9') return html``;
   const zeilen = umsetzungZeilen();
   const ki = riskKi();
@@ -79,7 +100,7 @@ export function riskControlsHTML(nr: number | string = 9): Markup {
         </tr>
       </thead>
       <tbody>
-        ${zeilen.map((z) => zeileHTML(z.id, z.label))}
+        ${umsetzungBlockHTML(zeilen, 0, Math.max(bis, IMPL_BLOCK))}
       </tbody>
     </table>
   </details>`;

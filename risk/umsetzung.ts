@@ -83,7 +83,7 @@ function rcAendern(riskId: string, change: (eff: EffControls) => string | null, 
   setzeEigen(state.riskControls, id, { docs: eff.docs, regs: eff.regs });
   if (detail !== null) audit('Risiko-Umsetzung ' + id, aktion, detail);
   saveState();
-  riskRedraw();
+  riskRedraw(id);
 }
 
 export function rcAddDoc(riskId: string, file: string): void {
@@ -157,7 +157,7 @@ export function rcResetRow(riskId: string): void {
       delete state.riskControls[id];
       audit('Risiko-Umsetzung ' + id, 'Zuordnung zurückgesetzt', '');
       saveState();
-      riskRedraw();
+      riskRedraw(id);
     },
   );
 }
@@ -192,7 +192,7 @@ function rnAendern(riskId: string, change: (eff: Art21Buchstabe[]) => boolean, a
   setzeEigen(state.riskNis2, id, rnNormLetters(eff));
   if (geaendert) audit('Risiko NIS-2 ' + id, aktion, detail);
   saveState();
-  riskRedraw();
+  riskRedraw(id);
 }
 
 export function rnAdd(riskId: string, letter: string): void {
@@ -237,5 +237,5 @@ export function rnReset(riskId: string): void {
   delete state.riskNis2[id];
   audit('Risiko NIS-2 ' + id, 'Art.-21-Bezug zurückgesetzt', '');
   saveState();
-  riskRedraw();
+  riskRedraw(id);
 }

@@ -18,13 +18,26 @@ import {
 import { docByFile, docMetaStatusPeek, docTitle } from '../documents/index';
 import { riskModuleHTML } from './kachel';
 import { riskEnsureIdRows, riskUnified, type RiskRecord, type RiskZiel } from './modell';
-import { ckBodyHTML, ckListeHTML, ckOffen } from './cockpit';
-import { riskControlsHTML } from './umsetzung-view';
+import { CK_BLOCK, ckApplyFilterSort, ckBodyHTML, ckKartenHTML, ckListeHTML, ckOffen } from './cockpit';
+import {
+  IMPL_BLOCK,
+  riskControlsHTML,
+  umsetzungBlockHTML,
+  umsetzungZeileHTML,
+  umsetzungZeilen,
+} from './umsetzung-view';
 import { RISK_VORLAGEN } from './katalog';
 import { rcDocDatei } from './umsetzung';
 
 /** Open state of the raw data section, in memory only. */
 let rohOffen = false;
+/** Rows of the implementation table shown so far (it grows block by block while it is scrolled). */
+let implGezeigt = IMPL_BLOCK;
+let implBeobachter: IntersectionObserver | null = null;
+/** Cockpit cards shown so far (the list grows block by block while it is scrolled). */
+let ckGezeigt = CK_BLOCK;
+let ckBeobachter: IntersectionObserver | null = null;
+let letzteListe: RiskRecord[] = [];
 /** The records of the last cockpit drawing, by key (a card opened later builds its body from them). */
 let letzte = new Map<string, RiskRecord>();
 
@@ -55,7 +68,31 @@ function rohInhaltHTML(): Markup {
       )}
     </p>
     ${r9 ? regCardHTML(r9) : ''} ${r10 ? regCardHTML(r10) : ''}
-    <div id="riskImplWrap">${riskControlsHTML(9)}</div>`;
+    <div id="riskImplWrap">${riskControlsHTML(9, implGezeigt)}</div>`;
+}
+
+/** Watches the row that brings the next block of the implementation table. */
+function implNachladenBeobachten(): void {
+  implBeobachter?.disconnect();
+  const mehr = document.querySelector('#riskImpl .risk-impl-more');
+  if (!mehr || typeof IntersectionObserver === 'undefined') return;
+  implBeobachter = new IntersectionObserver((eintraege) => {
+    if (eintraege.some((e) => e.isIntersecting)) umsetzungMehr();
+  });
+  implBeobachter.observe(mehr);
+}
+
+/** Appends the next block of rows to the implementation table. */
+export function umsetzungMehr(): void {
+  const mehr = document.querySelector<HTMLElement>('#riskImpl .risk-impl-more');
+  if (!mehr) return;
+  const von = Number(mehr.dataset['bis']);
+  const bis = von + IMPL_BLOCK;
+  implGezeigt = Math.max(implGezeigt, bis);
+  const tmp = document.createElement('tbody');
+  setMarkup(tmp, umsetzungBlockHTML(umsetzungZeilen(), von, bis));
+  mehr.replaceWith(...tmp.rows);
+  implNachladenBeobachten();
 }
 
 function vorlagenHTML(): Markup {
@@ -88,11 +125,40 @@ function rohFilterAnwenden(): void {
   applyRegZoom();
 }
 
+function recordsMerken(records: RiskRecord[]): void {
+  letzteListe = records;
+  letzte = new Map(records.map((r) => [r.key, r]));
+}
+
+/** Watches the element that brings the next block of cockpit cards. */
+function ckNachladenBeobachten(): void {
+  ckBeobachter?.disconnect();
+  const mehr = document.querySelector('#riskCockpit .ck-more');
+  if (!mehr || typeof IntersectionObserver === 'undefined') return;
+  ckBeobachter = new IntersectionObserver((eintraege) => {
+    if (eintraege.some((e) => e.isIntersecting)) cockpitMehr();
+  });
+  ckBeobachter.observe(mehr);
+}
+
+/** Appends the next block of cards to the cockpit. */
+export function cockpitMehr(): void {
+  const mehr = document.querySelector<HTMLElement>('#riskCockpit .ck-more');
+  if (!mehr) return;
+  const von = Number(mehr.dataset['bis']);
+  ckGezeigt = Math.max(ckGezeigt, von + CK_BLOCK);
+  const tmp = document.createElement('div');
+  setMarkup(tmp, ckKartenHTML(ckApplyFilterSort(letzteListe), von, von + CK_BLOCK));
+  mehr.replaceWith(...tmp.children);
+  ckNachladenBeobachten();
+}
+
 /** Draws the cockpit from fresh records (the tiles are drawn separately). */
 function cockpitZeichnen(): void {
   const records = riskUnified();
-  letzte = new Map(records.map((r) => [r.key, r]));
-  setMarkup(byId('riskCockpit'), ckListeHTML(records));
+  recordsMerken(records);
+  setMarkup(byId('riskCockpit'), ckListeHTML(records, ckGezeigt));
+  ckNachladenBeobachten();
 }
 
 function kachelnZeichnen(): void {
@@ -103,8 +169,20 @@ function umsetzungZeichnen(): void {
   const wrap = byId('riskImplWrap');
   if (!wrap) return;
   const zu = wrap.querySelector('details')?.open === false;
-  setMarkup(wrap, riskControlsHTML(9));
+  setMarkup(wrap, riskControlsHTML(9, implGezeigt));
   if (zu) wrap.querySelector('details')?.removeAttribute('open');
+  implNachladenBeobachten();
+}
+
+/** Redraws the implementation row of one risk in place (when it is drawn). */
+function umsetzungZeileZeichnen(riskId: string): void {
+  const tr = document.querySelector(`#riskImpl tr[data-risk-row="${CSS.escape(riskId)}"]`);
+  const z = tr ? umsetzungZeilen().find((u) => u.id === riskId) : undefined;
+  if (!tr || !z) return;
+  const tmp = document.createElement('tbody');
+  setMarkup(tmp, umsetzungZeileHTML(z.id, z.label));
+  const neu = tmp.rows[0];
+  if (neu) tr.replaceWith(neu);
 }
 
 /** Fills blank risk IDs and shows them in the raw R9 card when it is drawn. */
@@ -121,19 +199,23 @@ export function renderRisiko(): void {
   if (!el) return;
   riskEnsureIdRows();
   const records = riskUnified();
-  letzte = new Map(records.map((r) => [r.key, r]));
+  recordsMerken(records);
   setMarkup(
     el,
     html`${kopfHTML()}
       <div class="risk-tiles" id="riskTiles">${kachelnHTML()}</div>
-      <div class="card risk-cockpit" id="riskCockpit">${ckListeHTML(records)}</div>
+      <div class="card risk-cockpit" id="riskCockpit">${ckListeHTML(records, ckGezeigt)}</div>
       <details class="card risk-raw" id="riskRaw" ${rohOffen ? html`open` : ''}>
         <summary><h3>${T('risk.raw.title', 'Rohdaten: Register R9 & R10 (Tabellenansicht)')}</h3></summary>
         <div id="riskRawBody">${rohOffen ? rohInhaltHTML() : ''}</div>
       </details>
       ${vorlagenHTML()}`,
   );
-  if (rohOffen) rohFilterAnwenden();
+  ckNachladenBeobachten();
+  if (rohOffen) {
+    rohFilterAnwenden();
+    implNachladenBeobachten();
+  }
 }
 
 /** Opens the raw data section (drawing its register cards) when it is closed. */
@@ -153,6 +235,7 @@ function rohZeigen(offen: boolean): void {
     setMarkup(body, rohInhaltHTML());
     rohFilterAnwenden();
     measureAllRegHeads();
+    implNachladenBeobachten();
   } else if (!offen && gezeichnet) {
     setMarkup(body, html``);
   }
@@ -223,7 +306,12 @@ function fokusWiederherstellen(schluessel: string | null): void {
  * After a cockpit write: tiles, cockpit and implementation table are redrawn, the written cells
  * shown in the raw cards, and the focus kept on the field the user went to.
  */
-export function riskNachSchreiben(geschrieben: RiskZiel | null, fokus: Element | null, neueR10Zeile = false): void {
+export function riskNachSchreiben(
+  geschrieben: RiskZiel | null,
+  fokus: Element | null,
+  neueR10Zeile = false,
+  riskId = '',
+): void {
   const ziel = fokusSchluessel(fokus);
   kachelnZeichnen();
   cockpitZeichnen();
@@ -233,7 +321,7 @@ export function riskNachSchreiben(geschrieben: RiskZiel | null, fokus: Element |
       const text = zelle(getRegRows(geschrieben.reg)[geschrieben.row], geschrieben.col);
       rohZelleZeigen({ nr: geschrieben.reg.nr, row: geschrieben.row, col: geschrieben.col, text });
     }
-    umsetzungZeichnen();
+    if (riskId) umsetzungZeileZeichnen(riskId);
   }
   fokusWiederherstellen(ziel);
 }
@@ -249,12 +337,14 @@ export function riskLiveUpdate(): void {
   fokusWiederherstellen(ziel);
 }
 
-/** Redraw after an implementation or Article 21 change and after a filter change. */
-export function riskViewRedraw(): void {
+/** Redraw after an implementation or Article 21 change of one risk (all rows when no risk is named). */
+export function riskViewRedraw(riskId?: string): void {
   const ziel = fokusSchluessel(document.activeElement);
-  kachelnZeichnen();
   cockpitZeichnen();
-  if (byId('riskRawBody')?.childElementCount) umsetzungZeichnen();
+  if (byId('riskRawBody')?.childElementCount) {
+    if (riskId) umsetzungZeileZeichnen(riskId);
+    else umsetzungZeichnen();
+  }
   fokusWiederherstellen(ziel);
 }
 

@@ -107,6 +107,27 @@ test('leaving a typed field logs once and keeps the focus where the user went', 
   );
 });
 
+test('a click that leaves a typed field still reaches its button', async ({ page }) => {
+  await openRisk(page);
+  const c = card(page, 'R-001');
+  await c.locator('summary').click();
+  await c.locator('input[data-ck-key="verantwortlich"]').fill('Jana Albers');
+  // A slow click: the field is left on press, the button acts on release.
+  const x = c.locator('.risk-chip-art21[data-letter="b"] [data-action="rn-del"]');
+  await x.scrollIntoViewIfNeeded();
+  const box = (await x.boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.waitForTimeout(150);
+  await page.mouse.up();
+  await expect(card(page, 'R-001').locator('.risk-chip-art21')).toHaveCount(2);
+  const log = ((await stored(page)).auditLog as any[]).map((e) => [e.area, e.action]);
+  expect(log).toEqual([
+    ['Risiko-Cockpit R-001', 'Feld geändert'],
+    ['Risiko NIS-2 R-001', 'Art.-21-Bezug entfernt'],
+  ]);
+});
+
 test('a status on a new R9 row creates its R10 row; the raw cards and cockpit stay in step', async ({ page }) => {
   await openRisk(page);
   await page.locator('#riskRaw > summary').click();

@@ -60,9 +60,32 @@ export function ckTextBlur(el: HTMLElement, ev: Event): void {
   if (!ziel) return;
   if (text !== vorher) audit(riskAuditBereich(f.id), 'Feld geändert', auditDelta(f.key, vorher, text));
   saveState();
-  // The redraw waits until the focus has arrived where the user went.
+  // The redraw waits until the focus has arrived where the user went, and until a click that left
+  // the field has reached its target (a redraw between press and release would swallow the click).
   const wohin = (ev as FocusEvent).relatedTarget as Element | null;
-  setTimeout(() => riskNachSchreiben(ziel, document.activeElement ?? wohin, neueZeile, f.id), 0);
+  nachKlick(() => riskNachSchreiben(ziel, document.activeElement ?? wohin, neueZeile, f.id));
+}
+
+let zeigerUnten = false;
+let wartend: (() => void) | null = null;
+
+function nachKlick(fn: () => void): void {
+  if (zeigerUnten) wartend = fn;
+  else setTimeout(fn, 0);
+}
+
+/** Follows the pointer so that a redraw after leaving a field never lands between press and release. */
+export function ckZeigerVerfolgen(): void {
+  if (typeof document === 'undefined') return;
+  document.addEventListener('pointerdown', () => (zeigerUnten = true), true);
+  const los = (): void => {
+    zeigerUnten = false;
+    const fn = wartend;
+    wartend = null;
+    if (fn) setTimeout(fn, 0);
+  };
+  document.addEventListener('pointerup', los, true);
+  document.addEventListener('pointercancel', los, true);
 }
 
 export function ckSelectChange(el: HTMLElement): void {

@@ -15,7 +15,15 @@ import {
   cockpitMehr,
 } from './view';
 import { setRiskRedraw } from './neuzeichnen';
-import { ckFilterChange, ckSelectChange, ckTextBlur, ckTextFocus, ckTextInput, istRisikoRegister } from './bearbeiten';
+import {
+  ckFilterChange,
+  ckSelectChange,
+  ckTextBlur,
+  ckTextFocus,
+  ckTextInput,
+  ckZeigerVerfolgen,
+  istRisikoRegister,
+} from './bearbeiten';
 import {
   effRiskControls,
   rcAddDoc,
@@ -170,6 +178,7 @@ export function register(): void {
   setRiskRedraw(riskViewRedraw);
   registerActions();
   rohBearbeitungVerfolgen();
+  ckZeigerVerfolgen();
   onRegRowsChanged((nr) => {
     if (istRisikoRegister(nr)) riskLiveUpdate();
   });

@@ -153,6 +153,22 @@ test('a status on a new R9 row creates its R10 row; the raw cards and cockpit st
   await expect(page.locator('#riskImpl tr[data-risk-row="R-041"]')).toContainText('—');
 });
 
+test('edits in the raw R9 card update tiles and cockpit without rebuilding the card', async ({ page }) => {
+  await openRisk(page);
+  await page.locator('#riskRaw > summary').click();
+  const r9 = page.locator('#regcard-9');
+  await r9.evaluate((el) => (el.dataset['marker'] = 'kept'));
+  // R-004: high × high; its likelihood set to low in the raw card makes it a medium risk.
+  await r9.locator('tbody tr[data-row="3"] select[data-col="4"]').selectOption('niedrig');
+  await expect.poll(() => statCounts(page, 'initial')).toEqual(['14', '21', '5']);
+  await expect(card(page, 'R-004')).toHaveAttribute('data-stufe', 'mittel');
+  await r9.locator('tbody tr[data-row="39"] [data-action="reg-del"]').click();
+  await page.locator('#uiConfirm [data-role="confirm"]').click();
+  await expect(view(page).locator('.ck-count')).toHaveText('39 of 39 risks');
+  await expect(page.locator('#riskImpl tr[data-risk-row="R-040"]')).toHaveCount(0);
+  await expect(r9).toHaveAttribute('data-marker', 'kept');
+});
+
 test('implementation and Article 21: add, remove, reset; undo of a reset restores the override', async ({ page }) => {
   await openRisk(page);
   const c = card(page, 'R-013');

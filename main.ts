@@ -31,6 +31,7 @@ import {
   setDocVdsSchicht,
 } from './documents';
 import { register as registerReports, printReport } from './reports';
+import { register as registerRisk, computeRiskStats, riskScale, riskUnified } from './risk';
 
 registerMasterdata();
 registerRequirements();
@@ -38,12 +39,14 @@ registerRegisters();
 registerDocuments();
 registerBia();
 registerReports();
+registerRisk();
 // Links between features that would otherwise import each other in a circle: the requirement cards
-// open documents and registers, the overview reads deadlines, registers and documents; the documents
+// open documents and registers, the overview reads deadlines, registers, documents and risks; the documents
 // feature reads the guideline-layer switch.
 setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });
 setReqVerweise({ collectFristen, fmtFristDate, kpiJumpToRow, registerByNr, getRegRows, spaltenIdx });
 setReqVerweise({ regKatalog: () => DATA_REGISTER_BEISPIELE, docsAvailable, dataDocs, docListGefuehrt, isCustomDoc });
+setReqVerweise({ computeRiskStats, riskUnified, riskScale });
 setDocVdsSchicht(() => vdsSchichtZeigen());
 setDocDrucker(printReport);
 // The initial state is built after every feature added its defaults.

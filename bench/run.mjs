@@ -8,6 +8,7 @@ const suites = [
   ['node', ['bench/registers-bench.mjs']],
   ['node', ['bench/bia-bench.mjs']],
   ['node', ['bench/reports-bench.mjs']],
+  ['node', ['bench/risk-bench.mjs']],
 ];
 if (existsSync('bench/host/run.sh')) suites.push(['bash', ['bench/host/run.sh', 'build/host']]);
 let failed = false;

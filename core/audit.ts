@@ -124,6 +124,7 @@ export function auditZertField(name: string, field: string, now?: Date): void {
 const BEREICH_PREFIX: readonly [string, string][] = [
   ['Anforderung ', 'audit.bereichPrefix.anforderung'],
   ['Risiko NIS-2 ', 'audit.bereichPrefix.risikoNis2'],
+  ['Risiko-Cockpit ', 'audit.bereichPrefix.risikoCockpit'],
   ['Risiko-Umsetzung ', 'audit.bereichPrefix.risikoUmsetzung'],
 ];
 

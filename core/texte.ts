@@ -10,6 +10,7 @@ import uiMasterdata from '../data/lang/ui-masterdata.en.json';
 import uiDashboard from '../data/lang/ui-dashboard.en.json';
 import uiReports from '../data/lang/ui-reports.en.json';
 import uiBia from '../data/lang/ui-bia.en.json';
+import uiRisk from '../data/lang/ui-risk.en.json';
 import docsRequirements from '../data/lang/docs-requirements.en.json';
 import docsRegisters from '../data/lang/docs-registers.en.json';
 import docsDocuments from '../data/lang/docs-documents.en.json';
@@ -35,8 +36,9 @@ export const LANGPACK: LanguagePack = {
     uiDocuments,
     uiMasterdata,
     uiDashboard,
-    uiBia,
     uiReports,
+    uiBia,
+    uiRisk,
   ) as Texts,
   docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata, docsBia) as Texts,
   data: {},

@@ -63,6 +63,19 @@ describe('undo and redo', () => {
     expect(state.register).toEqual({ reg_9: [['a']] });
   });
 
+  it('restores the risk implementation and Article 21 overrides', () => {
+    state.riskControls['R-001'] = { docs: ['06_Richtlinie zur Datensicherung'], regs: [26] };
+    pushUndo();
+    delete state.riskControls['R-001'];
+    state.riskNis2['R-002'] = ['a'];
+    undo();
+    expect(state.riskControls).toEqual({ 'R-001': { docs: ['06_Richtlinie zur Datensicherung'], regs: [26] } });
+    expect(state.riskNis2).toEqual({});
+    redo();
+    expect(state.riskControls).toEqual({});
+    expect(state.riskNis2).toEqual({ 'R-002': ['a'] });
+  });
+
   it('a snapshot with missing members gives empty maps; an unparsable one changes nothing', () => {
     state.docs['d'] = { html: '<p>x</p>' };
     expect(
@@ -70,12 +83,23 @@ describe('undo and redo', () => {
         assessments: {},
         register: {},
         docs: undefined as unknown as Record<string, string>,
+        riskControls: {},
+        riskNis2: {},
         kunde: null,
       }),
     ).toBe(true);
     expect(state.docs).toEqual({});
     state.docs['d'] = { html: 'keep' };
-    expect(applySnapshot({ assessments: { a: '{broken' }, register: {}, docs: {}, kunde: null })).toBe(false);
+    expect(
+      applySnapshot({
+        assessments: { a: '{broken' },
+        register: {},
+        docs: {},
+        riskControls: {},
+        riskNis2: {},
+        kunde: null,
+      }),
+    ).toBe(false);
     expect(state.docs).toEqual({ d: { html: 'keep' } });
   });
 });

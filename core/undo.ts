@@ -1,5 +1,5 @@
 // Undo and redo of the core working data: requirement assessments, registers, document
-// working copies and the master-data record. A snapshot keeps each entry as its own JSON
+// working copies, the risk implementation and Article 21 overrides and the master-data record. A snapshot keeps each entry as its own JSON
 // text; an entry that did not change since the neighbouring snapshot shares that text, so
 // fifty snapshots of a document with megabytes of evidence images cost little more than one.
 import { state } from './state';
@@ -12,13 +12,9 @@ import { byId } from './dom';
 
 export const UNDO_LIMIT = 50;
 
-type Members = 'assessments' | 'register' | 'docs';
-export interface Snapshot {
-  assessments: Record<string, string>;
-  register: Record<string, string>;
-  docs: Record<string, string>;
-  kunde: string | null;
-}
+const MEMBERS = ['assessments', 'register', 'docs', 'riskControls', 'riskNis2'] as const;
+type Members = (typeof MEMBERS)[number];
+export type Snapshot = Record<Members, Record<string, string>> & { kunde: string | null };
 
 const undoStack: Snapshot[] = [];
 const redoStack: Snapshot[] = [];
@@ -43,6 +39,8 @@ export function takeSnapshot(like: Snapshot | undefined = undoStack[undoStack.le
     assessments: entryTexts(state.assessments, like?.assessments),
     register: entryTexts(state.register, like?.register),
     docs: entryTexts(state.docs, like?.docs),
+    riskControls: entryTexts(state.riskControls, like?.riskControls),
+    riskNis2: entryTexts(state.riskNis2, like?.riskNis2),
     kunde: like && kundeText === like.kunde ? like.kunde : kundeText,
   };
 }
@@ -55,18 +53,25 @@ export function setUndoHooks(ensureKunde: () => void, after: () => void): void {
   afterRestore = after;
 }
 
-/** Replaces the four members by the snapshot; a snapshot that does not parse changes nothing. */
+/** Replaces the members by the snapshot; a snapshot that does not parse changes nothing. */
 export function applySnapshot(snap: Snapshot): boolean {
   try {
-    const parsed: Record<Members, Record<string, unknown>> = { assessments: {}, register: {}, docs: {} };
-    for (const m of ['assessments', 'register', 'docs'] as const) {
-      const texts = snap[m] ?? {};
-      for (const k of Object.keys(texts)) parsed[m][k] = JSON.parse(texts[k] as string);
+    const parsed = {} as Record<Members, Record<string, unknown>>;
+    for (const m of MEMBERS) {
+      const texts: Record<string, string> = snap[m] ?? {};
+      const out: Record<string, unknown> = {};
+      // defineProperty keeps a member named "__proto__" an own member
+      for (const k of Object.keys(texts))
+        Object.defineProperty(out, k, {
+          value: JSON.parse(texts[k] as string),
+          writable: true,
+          enumerable: true,
+          configurable: true,
+        });
+      parsed[m] = out;
     }
     const kunde: unknown = snap.kunde !== null && snap.kunde !== undefined ? JSON.parse(snap.kunde) : undefined;
-    state.assessments = parsed.assessments;
-    state.register = parsed.register;
-    state.docs = parsed.docs;
+    for (const m of MEMBERS) state[m] = parsed[m];
     if (kunde !== undefined && typeof kunde === 'object' && kunde !== null) {
       state.settings.kunde = kunde as Record<string, unknown>;
       ensureKundeHook();
@@ -209,7 +214,7 @@ export function undoMemoryBytes(): number {
     bytes += s.length * 2;
   };
   for (const snap of [...undoStack, ...redoStack]) {
-    for (const m of ['assessments', 'register', 'docs'] as const) Object.values(snap[m]).forEach(count);
+    for (const m of MEMBERS) Object.values(snap[m]).forEach(count);
     count(snap.kunde);
   }
   return bytes;

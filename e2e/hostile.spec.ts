@@ -79,3 +79,79 @@ test('hostile text in stored fields never runs and never becomes markup', async 
   expect(dialogs).toEqual([]);
   expect(await page.locator('img[src="x"], svg[onload], script:not([src])').count()).toBe(0);
 });
+
+test('hostile text in the risk registers and risk links stays text in tiles, cockpit, filters and chips', async ({
+  page,
+}) => {
+  const payload = PAYLOADS.join(' | ');
+  const r9 = (id: string, ew: string): string[] => [
+    id,
+    payload,
+    payload,
+    payload,
+    ew,
+    'hoch',
+    payload,
+    payload,
+    payload,
+    payload,
+    payload,
+    payload,
+    payload,
+    '',
+    '',
+  ];
+  const riskControls = {
+    [payload]: { docs: [payload, 5, 'Playbook_DDoS'], regs: [99, payload, 26] },
+    'R-001': 'broken',
+    constructor: { docs: ['__proto__'], regs: ['7'] },
+  };
+  const riskNis2 = { [payload]: [payload, 'z', 'B'], constructor: ['a', 'k'], 'R-002': { a: 1 } };
+  const doc = {
+    register: {
+      reg_9: [r9(payload, payload), r9('__proto__', 'hoch'), r9('constructor', 'mittel'), r9('R-001', 'niedrig')],
+      reg_10: [[payload, payload, payload, payload, payload, payload, payload, payload, payload, '', '', '']],
+    },
+    riskControls,
+    riskNis2,
+    settings: { datasetVersion: 3 },
+  };
+  await page.addInitScript(
+    ([key, text]) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem(key, text);
+        sessionStorage.setItem('seeded', '1');
+      }
+    },
+    [STORAGE_KEY, JSON.stringify(doc)] as const,
+  );
+  const dialogs: string[] = [];
+  page.on('dialog', (d) => {
+    dialogs.push(d.message());
+    void d.dismiss();
+  });
+  await openApp(page);
+  await page.locator('#tabs [data-view="risiko"]').click();
+  const cockpit = page.locator('#riskCockpit');
+  await expect(cockpit.locator('.ck-count')).toHaveText('4 of 4 risks');
+  await expect(page.locator('#riskTiles .risk-unrated').first()).toContainText('1 risk(s)');
+  for (const d of await cockpit.locator('details.ck-card').all()) await d.locator('summary').click();
+  await expect(cockpit.locator('.ck-name').last()).toHaveText(payload); // unrated: sorted last
+  await expect(cockpit.locator('select[data-ck-key="ew"]').last()).toHaveValue(payload);
+  await expect(cockpit.locator(`details[data-ck="constructor"] .risk-chip-art21`)).toHaveCount(1);
+  await cockpit.locator('select[data-feld="kategorie"]').selectOption(payload);
+  await expect(cockpit.locator('.ck-count')).toHaveText('4 of 4 risks');
+  await cockpit.locator('select[data-feld="status"]').selectOption(payload);
+  await page.locator('#riskRaw > summary').click();
+  await expect(page.locator('#riskImpl tbody tr')).toHaveCount(4);
+  await expect(page.locator('#riskImpl')).toContainText('DDoS playbook');
+  expect(await page.evaluate(() => (window as any).__pwned)).toBeUndefined();
+  expect(dialogs).toEqual([]);
+  expect(await page.locator('img[src="x"], svg[onload], script:not([src])').count()).toBe(0);
+  // Drawing skipped the damaged members but changed nothing stored.
+  const stored = await page.evaluate(() => {
+    const s = (window as any).qzwTest.state();
+    return JSON.parse(JSON.stringify({ riskControls: s.riskControls, riskNis2: s.riskNis2 }));
+  });
+  expect(stored).toEqual(JSON.parse(JSON.stringify({ riskControls, riskNis2 })));
+});

@@ -23,6 +23,25 @@ export function sprungAnsicht(nr: number | string): string | null {
   return 'register';
 }
 
+type SprungVorbereitung = (nr: string) => void;
+const vorbereitungen = new Map<string, SprungVorbereitung>();
+
+/**
+ * A view that hosts register cards (risk, suppliers) hands in how it prepares itself before a jump
+ * scrolls to one of them, for example by opening the collapsed section that holds the card.
+ */
+export function onRegSprung(view: string, prepare: SprungVorbereitung): void {
+  vorbereitungen.set(view, prepare);
+}
+
+function vorbereiten(view: string, nr: string): void {
+  try {
+    vorbereitungen.get(view)?.(nr);
+  } catch (err) {
+    console.error('register jump preparation failed', err);
+  }
+}
+
 function hervorheben(el: Element): void {
   el.classList.remove('reg-hl');
   void (el as HTMLElement).offsetWidth; // restart the animation
@@ -39,6 +58,7 @@ export function fristJumpToRegister(nr: number | string, rowIdx?: number): void 
   if (t === 'BIA' || t === 'DOC') return;
   const traeger = String(mergedRegCarrier(t));
   setTimeout(() => {
+    vorbereiten(view, traeger);
     const card = regCardElement(traeger);
     if (!card) return;
     card.scrollIntoView({ behavior: 'smooth', block: 'start' });

@@ -71,15 +71,24 @@ export {
   regMetaStatusPeek,
   regMetaSet,
   getRegExt,
+  zelle,
+  setZelle,
   REG_META_STATUS,
   type RegMetaStatus,
 } from './zeilen';
 export { normName, tokens, safeFileName } from './namen';
 export { toCSV, parseCSV } from './csv';
-export { regCardHTML, regZoomBarHTML, refreshRegTable, rebuildRegTable, applyRegFilters } from './register-karte';
+export {
+  regCardHTML,
+  regZoomBarHTML,
+  refreshRegTable,
+  rebuildRegTable,
+  applyRegFilters,
+  measureAllRegHeads,
+} from './register-karte';
 export { applyRegZoom, getRegZoom } from './anzeige';
 export { onRegRowsChanged } from './hooks';
-export { fristJumpToRegister, kpiJumpToRow } from './fristen-sprung';
+export { fristJumpToRegister, kpiJumpToRow, onRegSprung } from './fristen-sprung';
 export { parseFristDate, fristStatus, fmtFristDate, type FristStatus } from './fristen-datum';
 export {
   collectFristen,

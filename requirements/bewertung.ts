@@ -9,7 +9,6 @@ import {
   DATA_ITACT,
   DATA_NACHWEISE,
   STATUS_OPTIONS,
-  STATUS_COLORS,
   itactIndex,
   type Anforderung,
   type ItactEintrag,
@@ -122,10 +121,6 @@ export function cycleStatus(status: unknown): string {
 }
 
 /** Colour of a stored status, or '' for a value outside the six tokens. */
-export function statusFarbe(status: unknown): string {
-  return typeof status === 'string' && Object.prototype.hasOwnProperty.call(STATUS_COLORS, status)
-    ? ((STATUS_COLORS as Record<string, string>)[status] ?? '')
-    : '';
-}
+export { statusFarbe } from '../core/status-badge';
 
 export const istStatus = (v: unknown): boolean => (STATUS_OPTIONS as readonly unknown[]).includes(v);

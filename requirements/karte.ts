@@ -7,10 +7,10 @@ import { lesemodusWache } from '../core/lesemodus';
 import { burstCommit, pushUndo } from '../core/undo';
 import { audit, auditAssessField, auditDelta } from '../core/audit';
 import { debounceSave, saveState } from '../core/persist';
+import { dokStatusBadge } from '../core/status-badge';
 import {
   DATA_NORM_PROFILE,
   STATUS_OPTIONS,
-  STATUS_COLORS,
   itactEntries,
   itactNrs,
   itactWortlautZeigen,
@@ -132,13 +132,6 @@ function detailWortlautHTML(req: Anforderung, katalog: readonly Anforderung[]): 
     </div>`;
   }
   return html``;
-}
-
-function dokStatusBadge(status: string): Markup {
-  const farbe = status === 'Entwurf' ? STATUS_COLORS.Offen : statusFarbe(status);
-  return html`<span class="req-docstatus"
-    ><span class="req-dot" style="${farbe ? 'background:' + farbe : false}"></span>${etikett('dokstatus', status)}</span
-  >`;
 }
 
 function empfehlungHTML(req: Anforderung, katalog: readonly Anforderung[]): Markup {

@@ -156,14 +156,7 @@ export const ITACT_BY_NR: ReadonlyMap<string, ItactEintrag> = itactIndex(DATA_IT
 export const STATUS_OPTIONS = ['Offen', 'In Arbeit', 'Erfüllt', 'Teilweise', 'Nicht erfüllt', 'N.A.'] as const;
 export type Status = (typeof STATUS_OPTIONS)[number];
 
-export const STATUS_COLORS: Readonly<Record<Status, string>> = Object.freeze({
-  Offen: '#94a3b8',
-  'In Arbeit': '#2b6cb0',
-  Erfüllt: '#158463',
-  Teilweise: '#b7791f',
-  'Nicht erfüllt': '#c53030',
-  'N.A.': '#6b7280',
-});
+export { STATUS_COLORS } from '../core/status-badge';
 
 /** Order of the status tokens in reports. */
 export const STATUS_LABELS_REP: readonly Status[] = Object.freeze([

@@ -21,6 +21,7 @@ import {
   register as registerDocuments,
   dataDocs,
   docByFile,
+  docIsGefuehrt,
   docListGefuehrt,
   docMetaStatusPeek,
   docsAvailable,
@@ -46,6 +47,7 @@ registerRisk();
 setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });
 setReqVerweise({ collectFristen, fmtFristDate, kpiJumpToRow, registerByNr, getRegRows, spaltenIdx });
 setReqVerweise({ regKatalog: () => DATA_REGISTER_BEISPIELE, docsAvailable, dataDocs, docListGefuehrt, isCustomDoc });
+setReqVerweise({ docIsGefuehrt });
 setReqVerweise({ computeRiskStats, riskUnified, riskScale });
 setDocVdsSchicht(() => vdsSchichtZeigen());
 setDocDrucker(printReport);

@@ -11,6 +11,7 @@ import uiDashboard from '../data/lang/ui-dashboard.en.json';
 import uiReports from '../data/lang/ui-reports.en.json';
 import uiBia from '../data/lang/ui-bia.en.json';
 import uiRisk from '../data/lang/ui-risk.en.json';
+import uiSuggestions from '../data/lang/ui-suggestions.en.json';
 import docsRequirements from '../data/lang/docs-requirements.en.json';
 import docsRegisters from '../data/lang/docs-registers.en.json';
 import docsDocuments from '../data/lang/docs-documents.en.json';
@@ -39,6 +40,7 @@ export const LANGPACK: LanguagePack = {
     uiReports,
     uiBia,
     uiRisk,
+    uiSuggestions,
   ) as Texts,
   docs: Object.assign({}, docTexte, docsRequirements, docsRegisters, docsDocuments, docsMasterdata, docsBia) as Texts,
   data: {},

@@ -23,12 +23,15 @@ import {
   onSearchInput,
   refreshAnforderungen,
   renderAnforderungenView,
+  refreshGroupProgress,
   renderRequirements,
   resetFilters,
   setAllGroupsCollapsed,
   setFilter,
   setReqSort,
+  setReqSuggestOpen,
   toggleGroup,
+  updateSidebarCounts,
   zumGlossar,
 } from './liste-view';
 import { fillEvidenz, onReqTextInput, toggleCardDetail, updateCardStatus } from './karte';
@@ -44,6 +47,14 @@ import {
 } from './anhaenge';
 import { verweise, type DokAnsicht } from './verweise';
 import { renderDashboard, statusFarbVariablen } from './dashboard';
+import {
+  reqSuggestApplyTicked,
+  reqSuggestBackdrop,
+  reqSuggestClose,
+  reqSuggestOpen,
+  reqSuggestTick,
+  setReqSuggestRedraw,
+} from './vorschlag';
 
 export { getAssess, statusComplete, cycleStatus, pct, reqKatalog, reqStatus } from './bewertung';
 export {
@@ -76,6 +87,15 @@ export { compressImage } from './bild';
 export { nachweisSuggestion, resolveReqDoc, dokAnzeigeName } from './dokumente';
 export { setReqVerweise, type ReqVerweise } from './verweise';
 export {
+  reqSuggestBelege,
+  reqSuggestStatus,
+  reqSuggestCompute,
+  reqSuggestGapInfo,
+  reqSuggestOpen,
+  reqSuggestApply,
+  reqSuggestDotHTML,
+} from './vorschlag';
+export {
   renderDashboard,
   kpiDashWidgetHTML,
   dashTopRisksHTML,
@@ -105,6 +125,22 @@ export function register(): void {
 
   registerView('anforderungen', renderAnforderungenView, refreshAnforderungen);
   registerView('uebersicht', renderDashboard, renderDashboard);
+  setReqSuggestOpen(reqSuggestOpen);
+  setReqSuggestRedraw(() => {
+    renderRequirements();
+    updateSidebarCounts();
+    refreshGroupProgress();
+  });
+  action('req-suggest', () => reqSuggestOpen());
+  action('req-sugg-cancel', () => reqSuggestClose());
+  action('req-sugg-apply', () => reqSuggestApplyTicked());
+  action('req-sugg-backdrop', reqSuggestBackdrop);
+  onChange('req-sugg-tick', () => reqSuggestTick());
+  registerEscapeHandler(() => {
+    if (!document.getElementById('reqSuggest')) return false;
+    reqSuggestClose();
+    return true;
+  });
   if (typeof document !== 'undefined') statusFarbVariablen();
   action('dash-tab', (el) => switchTab(el.dataset['view'] ?? 'uebersicht'));
   action('dash-reg', (el) => verweise().fristJumpToRegister(el.dataset['reg'] ?? ''));

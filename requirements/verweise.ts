@@ -73,6 +73,8 @@ export interface ReqVerweise {
   docsAvailable(): boolean;
   dataDocs(): readonly unknown[];
   docListGefuehrt(): string[];
+  /** True when the document has a working copy or is an own document. */
+  docIsGefuehrt(file: string): boolean;
   isCustomDoc(key: string): boolean;
   computeRiskStats(mode?: string): RisikoStatistik;
   riskUnified(): readonly RisikoVerweis[];
@@ -117,6 +119,7 @@ const vorgaben: ReqVerweise = {
   docsAvailable: () => VORLAGEN_INDEX.length > 0,
   dataDocs: () => VORLAGEN_INDEX,
   docListGefuehrt: () => [],
+  docIsGefuehrt: () => false,
   isCustomDoc: (key) => String(key).startsWith('custom-'),
   computeRiskStats: () => ({ total: 0, hoch: 0, mittel: 0, niedrig: 0, unbewertet: 0, hasReg: false }),
   riskUnified: () => [],

@@ -78,7 +78,9 @@ describe('rows, conflicts and the hint', () => {
     expect(gapSatz({ n: 1, m: 1 })).toMatch(/^1 requirement has no suggestion because 1 linked document /);
     expect(gapSatz({ n: 1, m: 3 })).toContain('3 linked documents');
     expect(gapSatz({ n: 4, m: 1 })).toMatch(/^4 requirements .* 1 linked document is/);
-    expect(gapSatz({ n: 4, m: 3 })).toMatch(/^4 requirements .* 3 linked documents are .* its status can then be set\.$/);
+    expect(gapSatz({ n: 4, m: 3 })).toMatch(
+      /^4 requirements .* 3 linked documents are .* its status can then be set\.$/,
+    );
   });
 });
 
@@ -96,7 +98,12 @@ describe('applying', () => {
   it('one audit entry for 40 requirements, its id list cut at 217 characters', () => {
     const katalog = Array.from({ length: 40 }, (_, i) => req('TEST-REQ-' + String(i).padStart(2, '0'), ['A']));
     docStatus['A.md'] = 'N.A.';
-    expect(reqSuggestApply(katalog.map((r) => r.id), katalog)).toBe(40);
+    expect(
+      reqSuggestApply(
+        katalog.map((r) => r.id),
+        katalog,
+      ),
+    ).toBe(40);
     expect(state.auditLog).toHaveLength(1);
     const detail = String((state.auditLog[0] as { detail?: string }).detail);
     expect(detail.startsWith('40 requirement(s) updated: TEST-REQ-00, ')).toBe(true);

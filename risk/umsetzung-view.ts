@@ -4,7 +4,7 @@ import { html, type Markup } from '../core/html';
 import { T } from '../core/texte';
 import { getRegRows, registerByNr, zelle } from '../registers/index';
 import { effRiskControls, rcHatOverride } from './umsetzung';
-import { rcZellenHTML } from './chips';
+import { rcZellenHTML, resetButtonHTML } from './chips';
 import { riskKi } from './ki';
 
 /** Distinct non-blank IDs (column 0) of R9 in row order, with the row's label (column 2, else 1). */
@@ -23,15 +23,7 @@ export function umsetzungZeilen(): { id: string; label: string }[] {
 
 export function rcResetButtonHTML(riskId: string): Markup {
   return rcHatOverride(riskId)
-    ? html`<button
-        type="button"
-        class="btn btn-small lm-hide risk-reset"
-        data-action="rc-reset"
-        data-risk="${riskId}"
-        title="${T('risk.rc.resetTip', 'Diese Zeile auf die Auslieferung zurücksetzen')}"
-      >
-        ${T('risk.reset', '↺ Standard')}
-      </button>`
+    ? resetButtonHTML('rc-reset', riskId, T('risk.rc.resetTip', 'Diese Zeile auf die Auslieferung zurücksetzen'))
     : html``;
 }
 

@@ -28,7 +28,7 @@ export function rcResetButtonHTML(riskId: string): Markup {
 }
 
 /** Rows drawn at first and added per block. */
-export const IMPL_BLOCK = 100;
+export const IMPL_BLOCK = 50;
 
 export function umsetzungZeileHTML(id: string, label: string): Markup {
   const eff = effRiskControls(id);

@@ -9,6 +9,34 @@ import { ohneMd, rcDocDatei } from './umsetzung';
 
 const POLICY_PRAEFIX = /^(?:Richtlinie|Leitlinie)\s+(?:zur|zum|zu|für\s+das|für\s+die|für|fuer)\s+/i;
 
+/** The × of a chip: `action` removes the entry `wert` (a position or a letter) from the risk. */
+export function chipXHTML(action: string, riskId: string, wert: string | number, tip: string): Markup {
+  return html`<button
+    type="button"
+    class="risk-chip-x lm-hide"
+    data-action="${action}"
+    data-risk="${riskId}"
+    data-wert="${wert}"
+    title="${tip}"
+    aria-label="${tip}"
+  >
+    ×
+  </button>`;
+}
+
+/** "↺ Default" of a risk's own mapping. */
+export function resetButtonHTML(action: string, riskId: string, tip: string): Markup {
+  return html`<button
+    type="button"
+    class="btn btn-small lm-hide risk-reset"
+    data-action="${action}"
+    data-risk="${riskId}"
+    title="${tip}"
+  >
+    ${T('risk.reset', '↺ Standard')}
+  </button>`;
+}
+
 export interface DocChipText {
   nummer: string;
   titel: string;
@@ -55,17 +83,7 @@ export function docChipHTML(riskId: string, key: string, idx: number): Markup {
       ${nummer ? html`<span class="risk-chip-nr">${nummer}</span>` : ''}${titel}
     </button>
     ${katalog && datei ? dokStatusBadge(docMetaStatusPeek(datei)) : ''}
-    <button
-      type="button"
-      class="risk-chip-x lm-hide"
-      data-action="rc-doc-del"
-      data-risk="${riskId}"
-      data-idx="${idx}"
-      title="${T('risk.rc.docDel', 'Zuordnung entfernen')}"
-      aria-label="${T('risk.rc.docDel', 'Zuordnung entfernen')}"
-    >
-      ×
-    </button>
+    ${chipXHTML('rc-doc-del', riskId, idx, T('risk.rc.docDel', 'Zuordnung entfernen'))}
   </span>`;
 }
 
@@ -83,17 +101,7 @@ export function regChipHTML(riskId: string, nr: number, idx: number): Markup {
       R${nr}
     </button>
     ${dokStatusBadge(regMetaStatusPeek(nr))}
-    <button
-      type="button"
-      class="risk-chip-x lm-hide"
-      data-action="rc-reg-del"
-      data-risk="${riskId}"
-      data-idx="${idx}"
-      title="${T('risk.rc.regDel', 'Zuordnung entfernen')}"
-      aria-label="${T('risk.rc.regDel', 'Zuordnung entfernen')}"
-    >
-      ×
-    </button>
+    ${chipXHTML('rc-reg-del', riskId, idx, T('risk.rc.regDel', 'Zuordnung entfernen'))}
   </span>`;
 }
 

@@ -7,7 +7,7 @@ import { CK_OPT_BEHANDLUNG, CK_OPT_STATUS, CK_OPT_STUFE } from '../registers/ind
 import { UNBEWERTET, riskScale, stufeVonWert } from './skala';
 import type { RiskRecord } from './modell';
 import { effRiskNis2, rnHatOverride } from './umsetzung';
-import { rcZellenHTML } from './chips';
+import { chipXHTML, rcZellenHTML, resetButtonHTML } from './chips';
 import { rcResetButtonHTML } from './umsetzung-view';
 import { riskKi } from './ki';
 
@@ -232,17 +232,7 @@ function nis2HTML(r: RiskRecord): Markup {
                   data-letter="${l}"
                   title="${T('risk.rn.chipTip', 'Art. 21 Abs. 2') + '(' + l + ') ' + NIS2_ART21[l]}"
                   ><b>${l}</b> ${NIS2_ART21[l]}
-                  <button
-                    type="button"
-                    class="risk-chip-x lm-hide"
-                    data-action="rn-del"
-                    data-risk="${r.id}"
-                    data-letter="${l}"
-                    title="${T('risk.rn.del', 'Art.-21-Zuordnung entfernen')}"
-                    aria-label="${T('risk.rn.del', 'Art.-21-Zuordnung entfernen')}"
-                  >
-                    ×
-                  </button></span
+                  ${chipXHTML('rn-del', r.id, l, T('risk.rn.del', 'Art.-21-Zuordnung entfernen'))}</span
                 >`,
             )
           : html`<span class="muted">${T('risk.rn.none', '— noch keine Art.-21-Zuordnung —')}</span>`
@@ -260,15 +250,11 @@ function nis2HTML(r: RiskRecord): Markup {
       </select>
       ${
         rnHatOverride(r.id)
-          ? html`<button
-              type="button"
-              class="btn btn-small lm-hide risk-reset"
-              data-action="rn-reset"
-              data-risk="${r.id}"
-              title="${T('risk.rn.resetTip', 'NIS-2-Zuordnung dieses Risikos auf die Auslieferung zurücksetzen')}"
-            >
-              ${T('risk.reset', '↺ Standard')}
-            </button>`
+          ? resetButtonHTML(
+              'rn-reset',
+              r.id,
+              T('risk.rn.resetTip', 'NIS-2-Zuordnung dieses Risikos auf die Auslieferung zurücksetzen'),
+            )
           : ''
       }
       ${ki ? ki.nis2HTML(r.id) : ''}

@@ -79,7 +79,8 @@ function dokumentOeffnen(file: string): void {
 }
 
 const riskOf = (el: HTMLElement): string => el.dataset['risk'] ?? '';
-const idxOf = (el: HTMLElement): number => Number(el.dataset['idx']);
+const wertOf = (el: HTMLElement): string => el.dataset['wert'] ?? '';
+const idxOf = (el: HTMLElement): number => (wertOf(el) === '' ? NaN : Number(wertOf(el)));
 
 function registerActions(): void {
   action('risk-jump-r9', () => fristJumpToRegister(9));
@@ -90,7 +91,7 @@ function registerActions(): void {
   action('rc-doc-del', (el) => rcRemoveDoc(riskOf(el), idxOf(el)));
   action('rc-reg-del', (el) => rcRemoveReg(riskOf(el), idxOf(el)));
   action('rc-reset', (el) => rcResetRow(riskOf(el)));
-  action('rn-del', (el) => rnRemove(riskOf(el), el.dataset['letter'] ?? ''));
+  action('rn-del', (el) => rnRemove(riskOf(el), wertOf(el)));
   action('rn-reset', (el) => rnReset(riskOf(el)));
   const auswahl = (el: HTMLElement, run: (id: string, wert: string) => void): void => {
     const wert = (el as HTMLSelectElement).value;

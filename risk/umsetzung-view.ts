@@ -4,7 +4,7 @@ import { html, type Markup } from '../core/html';
 import { T } from '../core/texte';
 import { getRegRows, registerByNr, zelle } from '../registers/index';
 import { effRiskControls, rcHatOverride } from './umsetzung';
-import { rcZellenHTML } from './chips';
+import { rcZellenHTML, resetButtonHTML } from './chips';
 import { riskKi } from './ki';
 
 /** Distinct non-blank IDs (column 0) of R9 in row order, with the row's label (column 2, else 1). */
@@ -23,20 +23,12 @@ export function umsetzungZeilen(): { id: string; label: string }[] {
 
 export function rcResetButtonHTML(riskId: string): Markup {
   return rcHatOverride(riskId)
-    ? html`<button
-        type="button"
-        class="btn btn-small lm-hide risk-reset"
-        data-action="rc-reset"
-        data-risk="${riskId}"
-        title="${T('risk.rc.resetTip', 'Diese Zeile auf die Auslieferung zurücksetzen')}"
-      >
-        ${T('risk.reset', '↺ Standard')}
-      </button>`
+    ? resetButtonHTML('rc-reset', riskId, T('risk.rc.resetTip', 'Diese Zeile auf die Auslieferung zurücksetzen'))
     : html``;
 }
 
 /** Rows drawn at first and added per block. */
-export const IMPL_BLOCK = 100;
+export const IMPL_BLOCK = 50;
 
 export function umsetzungZeileHTML(id: string, label: string): Markup {
   const eff = effRiskControls(id);

@@ -27,17 +27,31 @@ import {
   umsetzungZeilen,
 } from './umsetzung-view';
 import { RISK_VORLAGEN } from './katalog';
+import { blockAnhaengen, blockBeobachten, type Blockliste } from './bloecke';
 import { rcDocDatei } from './umsetzung';
 
 /** Open state of the raw data section, in memory only. */
 let rohOffen = false;
-/** Rows of the implementation table shown so far (it grows block by block while it is scrolled). */
-let implGezeigt = IMPL_BLOCK;
-let implBeobachter: IntersectionObserver | null = null;
-/** Cockpit cards shown so far (the list grows block by block while it is scrolled). */
-let ckGezeigt = CK_BLOCK;
-let ckBeobachter: IntersectionObserver | null = null;
 let letzteListe: RiskRecord[] = [];
+
+/** The implementation rows and the cockpit cards grow block by block while they are scrolled. */
+const implListe: Blockliste = {
+  mehr: '#riskImpl .risk-impl-more',
+  huelle: 'tbody',
+  block: IMPL_BLOCK,
+  html: (von, bis) => umsetzungBlockHTML(umsetzungZeilen(), von, bis),
+  gezeigt: IMPL_BLOCK,
+};
+const ckListe: Blockliste = {
+  mehr: '#riskCockpit .ck-more',
+  huelle: 'div',
+  block: CK_BLOCK,
+  html: (von, bis) => ckKartenHTML(ckApplyFilterSort(letzteListe), von, bis),
+  gezeigt: CK_BLOCK,
+};
+
+export const umsetzungMehr = (): void => blockAnhaengen(implListe);
+export const cockpitMehr = (): void => blockAnhaengen(ckListe);
 /** The records of the last cockpit drawing, by key (a card opened later builds its body from them). */
 let letzte = new Map<string, RiskRecord>();
 
@@ -68,31 +82,7 @@ function rohInhaltHTML(): Markup {
       )}
     </p>
     ${r9 ? regCardHTML(r9) : ''} ${r10 ? regCardHTML(r10) : ''}
-    <div id="riskImplWrap">${riskControlsHTML(9, implGezeigt)}</div>`;
-}
-
-/** Watches the row that brings the next block of the implementation table. */
-function implNachladenBeobachten(): void {
-  implBeobachter?.disconnect();
-  const mehr = document.querySelector('#riskImpl .risk-impl-more');
-  if (!mehr || typeof IntersectionObserver === 'undefined') return;
-  implBeobachter = new IntersectionObserver((eintraege) => {
-    if (eintraege.some((e) => e.isIntersecting)) umsetzungMehr();
-  });
-  implBeobachter.observe(mehr);
-}
-
-/** Appends the next block of rows to the implementation table. */
-export function umsetzungMehr(): void {
-  const mehr = document.querySelector<HTMLElement>('#riskImpl .risk-impl-more');
-  if (!mehr) return;
-  const von = Number(mehr.dataset['bis']);
-  const bis = von + IMPL_BLOCK;
-  implGezeigt = Math.max(implGezeigt, bis);
-  const tmp = document.createElement('tbody');
-  setMarkup(tmp, umsetzungBlockHTML(umsetzungZeilen(), von, bis));
-  mehr.replaceWith(...tmp.rows);
-  implNachladenBeobachten();
+    <div id="riskImplWrap">${riskControlsHTML(9, implListe.gezeigt)}</div>`;
 }
 
 function vorlagenHTML(): Markup {
@@ -130,35 +120,12 @@ function recordsMerken(records: RiskRecord[]): void {
   letzte = new Map(records.map((r) => [r.key, r]));
 }
 
-/** Watches the element that brings the next block of cockpit cards. */
-function ckNachladenBeobachten(): void {
-  ckBeobachter?.disconnect();
-  const mehr = document.querySelector('#riskCockpit .ck-more');
-  if (!mehr || typeof IntersectionObserver === 'undefined') return;
-  ckBeobachter = new IntersectionObserver((eintraege) => {
-    if (eintraege.some((e) => e.isIntersecting)) cockpitMehr();
-  });
-  ckBeobachter.observe(mehr);
-}
-
-/** Appends the next block of cards to the cockpit. */
-export function cockpitMehr(): void {
-  const mehr = document.querySelector<HTMLElement>('#riskCockpit .ck-more');
-  if (!mehr) return;
-  const von = Number(mehr.dataset['bis']);
-  ckGezeigt = Math.max(ckGezeigt, von + CK_BLOCK);
-  const tmp = document.createElement('div');
-  setMarkup(tmp, ckKartenHTML(ckApplyFilterSort(letzteListe), von, von + CK_BLOCK));
-  mehr.replaceWith(...tmp.children);
-  ckNachladenBeobachten();
-}
-
 /** Draws the cockpit from fresh records (the tiles are drawn separately). */
 function cockpitZeichnen(): void {
   const records = riskUnified();
   recordsMerken(records);
-  setMarkup(byId('riskCockpit'), ckListeHTML(records, ckGezeigt));
-  ckNachladenBeobachten();
+  setMarkup(byId('riskCockpit'), ckListeHTML(records, ckListe.gezeigt));
+  blockBeobachten(ckListe);
 }
 
 function kachelnZeichnen(): void {
@@ -169,9 +136,9 @@ function umsetzungZeichnen(): void {
   const wrap = byId('riskImplWrap');
   if (!wrap) return;
   const zu = wrap.querySelector('details')?.open === false;
-  setMarkup(wrap, riskControlsHTML(9, implGezeigt));
+  setMarkup(wrap, riskControlsHTML(9, implListe.gezeigt));
   if (zu) wrap.querySelector('details')?.removeAttribute('open');
-  implNachladenBeobachten();
+  blockBeobachten(implListe);
 }
 
 /** Redraws the implementation row of one risk in place (when it is drawn). */
@@ -204,17 +171,17 @@ export function renderRisiko(): void {
     el,
     html`${kopfHTML()}
       <div class="risk-tiles" id="riskTiles">${kachelnHTML()}</div>
-      <div class="card risk-cockpit" id="riskCockpit">${ckListeHTML(records, ckGezeigt)}</div>
+      <div class="card risk-cockpit" id="riskCockpit">${ckListeHTML(records, ckListe.gezeigt)}</div>
       <details class="card risk-raw" id="riskRaw" ${rohOffen ? html`open` : ''}>
         <summary><h3>${T('risk.raw.title', 'Rohdaten: Register R9 & R10 (Tabellenansicht)')}</h3></summary>
         <div id="riskRawBody">${rohOffen ? rohInhaltHTML() : ''}</div>
       </details>
       ${vorlagenHTML()}`,
   );
-  ckNachladenBeobachten();
+  blockBeobachten(ckListe);
   if (rohOffen) {
     rohFilterAnwenden();
-    implNachladenBeobachten();
+    blockBeobachten(implListe);
   }
 }
 
@@ -235,7 +202,7 @@ function rohZeigen(offen: boolean): void {
     setMarkup(body, rohInhaltHTML());
     rohFilterAnwenden();
     measureAllRegHeads();
-    implNachladenBeobachten();
+    blockBeobachten(implListe);
   } else if (!offen && gezeichnet) {
     setMarkup(body, html``);
   }

@@ -37,10 +37,12 @@ async function exportCsv(page: Page, nr: number): Promise<{ name: string; text: 
   return { name: download.suggestedFilename(), text: await readFile(path, 'utf8'), path };
 }
 
+/** Chooses the file, then "Replace all rows" in the preview. */
 async function importCsv(page: Page, nr: number, name: string, text: string): Promise<void> {
   await card(page, nr)
     .locator('input.reg-import-file')
     .setInputFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text, 'utf8') });
+  await page.locator('#csvImportDialog [data-role="replace"]').click();
 }
 
 test('edits a select, a date and a text cell, each with one audit entry and a save', async ({ page }) => {

@@ -33,6 +33,7 @@ const spaltenName = (reg: RegisterEintrag, j: number): string => reg.spalten[j] 
 
 function kodierungText(plan: CsvPlan): string {
   if (plan.kodierung === 'utf-8-bom') return T('reg.csv.imp.enc.bom', 'UTF-8 mit Byte-Order-Mark');
+  if (plan.kodierung === 'utf-16') return T('reg.csv.imp.enc.utf16', 'UTF-16 (mit Byte-Order-Mark)');
   if (plan.kodierung === 'windows-1252')
     return T(
       'reg.csv.imp.enc.1252',

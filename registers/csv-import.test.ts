@@ -27,6 +27,8 @@ describe('decoding', () => {
     ['Windows-1252 euro sign and quotes', Uint8Array.from([0x80, 0x3b, 0x93, 0x61, 0x94]), 'windows-1252', '€;“a”'],
     ['ASCII', utf8('a;b\r\n'), 'utf-8', 'a;b\r\n'],
     ['empty file', new Uint8Array(0), 'utf-8', ''],
+    ['UTF-16 LE with byte order mark', Uint8Array.from([0xff, 0xfe, 0x61, 0, 0x09, 0, 0xfc, 0]), 'utf-16', 'a\tü'],
+    ['UTF-16 BE with byte order mark', Uint8Array.from([0xfe, 0xff, 0, 0x61, 0, 0x3b, 0, 0xfc]), 'utf-16', 'a;ü'],
     ['a stray control character in text', utf8('a;b\u000bc;d;e;f;g;h;i;j;k'), 'utf-8', 'a;b\u000bc;d;e;f;g;h;i;j;k'],
   ])('%s', (_name, bytes, kodierung, text) => {
     expect(csvDekodieren(bytes)).toEqual({ ok: true, kodierung, text });
@@ -34,7 +36,7 @@ describe('decoding', () => {
 
   it.each([
     ['a PNG (NUL bytes)', PNG, 'binaer'],
-    ['UTF-16 text (NUL bytes)', Uint8Array.from([0xff, 0xfe, 0x61, 0, 0x3b, 0, 0x62, 0]), 'binaer'],
+    ['UTF-16 without byte order mark (NUL bytes)', Uint8Array.from([0x61, 0, 0x3b, 0, 0x62, 0]), 'binaer'],
     ['mostly control characters', Uint8Array.from([1, 2, 3, 4, 5, 6, 0x41, 7, 8, 0x0e, 0x3b]), 'steuerzeichen'],
   ])('refuses %s', (_name, bytes, grund) => {
     expect(csvDekodieren(bytes)).toEqual({ ok: false, grund });

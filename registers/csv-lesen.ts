@@ -1,8 +1,8 @@
-// Reading an imported CSV file: bytes to text (UTF-8 with or without byte order mark, otherwise
-// Windows-1252), refusal of files that are no text, and the field separator of the file.
+// Reading an imported CSV file: bytes to text (UTF-8 with or without byte order mark, UTF-16 with
+// one, otherwise Windows-1252), refusal of files that are no text, and the field separator.
 import type { CsvTrenner } from './csv';
 
-export type CsvKodierung = 'utf-8' | 'utf-8-bom' | 'windows-1252';
+export type CsvKodierung = 'utf-8' | 'utf-8-bom' | 'utf-16' | 'windows-1252';
 
 export type CsvText =
   { ok: true; text: string; kodierung: CsvKodierung } | { ok: false; grund: 'binaer' | 'steuerzeichen' };
@@ -44,6 +44,8 @@ function steuerzeichen(text: string): number {
  * valid UTF-8 are read as Windows-1252, the usual encoding of spreadsheet exports on Windows.
  */
 export function csvDekodieren(bytes: Uint8Array): CsvText {
+  const utf16 = utf16Text(bytes);
+  if (utf16 !== null) return pruefen(utf16, 'utf-16');
   if (bytes.includes(0)) return { ok: false, grund: 'binaer' };
   const bom = bytes.length >= 3 && bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
   let text: string;
@@ -55,9 +57,25 @@ export function csvDekodieren(bytes: Uint8Array): CsvText {
     text = cp1252(bytes);
     kodierung = 'windows-1252';
   }
+  return pruefen(text, kodierung);
+}
+
+function pruefen(text: string, kodierung: CsvKodierung): CsvText {
   const steuer = steuerzeichen(text);
   if (steuer > 0 && steuer > text.length * STEUER_ANTEIL) return { ok: false, grund: 'steuerzeichen' };
   return { ok: true, text, kodierung };
+}
+
+/** UTF-16 text announced by its byte order mark (spreadsheets' "Unicode text"); null otherwise or when invalid. */
+function utf16Text(bytes: Uint8Array): string | null {
+  const le = bytes[0] === 0xff && bytes[1] === 0xfe;
+  const be = bytes[0] === 0xfe && bytes[1] === 0xff;
+  if (!le && !be) return null;
+  try {
+    return new TextDecoder(le ? 'utf-16le' : 'utf-16be', { fatal: true, ignoreBOM: true }).decode(bytes.subarray(2));
+  } catch {
+    return null;
+  }
 }
 
 /** Separator characters outside quoted stretches in the first line that is not blank. */

@@ -137,7 +137,8 @@ const FAELLE: Fall[] = [
 ];
 
 for (const fall of FAELLE) {
-  test(`import of ${fall.file}: preview, then Cancel, Append and Replace`, async ({ page }) => {
+  const titel = fall.rows ? 'preview, then Cancel, Append and Replace' : 'preview only, nothing can be stored';
+  test(`import of ${fall.file}: ${titel}`, async ({ page }) => {
     await openRegisters(page);
     const before = await rowsOf(page, 3);
     const writes = await documentWrites(page);
@@ -160,8 +161,9 @@ for (const fall of FAELLE) {
       `${rows.length} row(s) in the file. Replace: the register's ${before.length} row(s) are replaced.`,
     );
 
-    // Cancel changes nothing.
-    await dialog(page).locator('[data-role="cancel"]').click();
+    // Cancel (here: Escape after a click into the dialog) changes nothing.
+    await dialog(page).locator('h3').click();
+    await page.keyboard.press('Escape');
     await expect(dialog(page)).toHaveCount(0);
     expect(await rowsOf(page, 3)).toEqual(before);
     expect(await documentWrites(page)).toBe(writes);

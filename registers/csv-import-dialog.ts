@@ -201,7 +201,13 @@ export function csvImportDialog(
   overlay.id = 'csvImportDialog';
   setMarkup(
     overlay,
-    html`<div class="qz-modal csv-imp-modal" role="dialog" aria-modal="true" aria-labelledby="csvImportTitle">
+    html`<div
+      class="qz-modal csv-imp-modal"
+      role="dialog"
+      aria-modal="true"
+      aria-labelledby="csvImportTitle"
+      tabindex="-1"
+    >
       <h3 id="csvImportTitle">
         ${T('reg.csv.imp.title', 'CSV in R{nr} importieren: {name}', { nr: reg.nr, name: reg.name })}
       </h3>

@@ -1,11 +1,10 @@
 import { expect, test, type Page } from '@playwright/test';
 import ICAL from 'ical.js';
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { countDocumentWrites, documentWrites, openApp, storedDocument } from './helpers';
+import { countDocumentWrites, documentWrites, openApp, readCsvWithPython, storedDocument } from './helpers';
 
 type Rows = string[][];
 const katalog = JSON.parse(readFileSync(new URL('../data/register-katalog.json', import.meta.url), 'utf8')) as {
@@ -241,16 +240,7 @@ test('formula cells reach a spreadsheet reader neutralised (Python’s csv modul
     (window as any).qzwTest.state().register.reg_4 = [row];
   }, cells);
   const { path } = await download(page, () => card(page, 4).locator('[data-action="reg-export"]').click());
-  const out = execFileSync(
-    'python3',
-    [
-      '-c',
-      'import csv,json,sys\nwith open(sys.argv[1], newline="", encoding="utf-8-sig") as f:\n  print(json.dumps(list(csv.reader(f, delimiter=";"))))',
-      path,
-    ],
-    { encoding: 'utf8' },
-  );
-  const [header, row] = JSON.parse(out) as Rows;
+  const [header, row] = readCsvWithPython(path);
   expect(header).toEqual(en(4));
   expect(row).toEqual([
     "'=1+1",

@@ -79,7 +79,14 @@ export function fristSummary(it: FristItem): string {
   return T('frist.ics.summary', 'NIS-2-Frist: {bez}{art}', { bez: bezVon(it), art });
 }
 
-export function fristIcsEvent(it: FristItem, dtstamp: string): string {
+/**
+ * Revision of an event: seconds since 2020 at the export, so that a later export of the same UID
+ * is a newer revision, which calendar programs apply as an update.
+ */
+export const _icsSequenz = (now: Date): number =>
+  Math.max(0, Math.floor((now.getTime() - Date.UTC(2020, 0, 1)) / 1000));
+
+export function fristIcsEvent(it: FristItem, dtstamp: string, sequenz = 0): string {
   const ende = new Date(it.date.getFullYear(), it.date.getMonth(), it.date.getDate() + 1);
   const summary = fristSummary(it);
   const beschreibung = [
@@ -94,6 +101,7 @@ export function fristIcsEvent(it: FristItem, dtstamp: string): string {
     'BEGIN:VEVENT',
     'UID:' + _icsEsc(_icsUid(it)),
     'DTSTAMP:' + dtstamp,
+    'SEQUENCE:' + sequenz,
     'DTSTART;VALUE=DATE:' + _icsDate(it.date),
     'DTEND;VALUE=DATE:' + _icsDate(ende),
     'SUMMARY:' + _icsEsc(summary),
@@ -112,10 +120,11 @@ export function fristIcsEvent(it: FristItem, dtstamp: string): string {
     .join('\r\n');
 }
 
-/** One calendar with an event per item; the time stamp is taken once and shared. */
+/** One calendar with an event per item; the time stamp and revision are taken once and shared. */
 export function fristIcs(items: FristItem | readonly FristItem[], now: Date = new Date()): string {
   const list = Array.isArray(items) ? items : [items as FristItem];
   const stamp = _icsStamp(now);
+  const sequenz = _icsSequenz(now);
   return (
     [
       'BEGIN:VCALENDAR',
@@ -123,7 +132,7 @@ export function fristIcs(items: FristItem | readonly FristItem[], now: Date = ne
       'PRODID:-//QUORVEX//NIS-2 Manager//DE',
       'CALSCALE:GREGORIAN',
       'METHOD:PUBLISH',
-      ...list.map((it) => fristIcsEvent(it, stamp)),
+      ...list.map((it) => fristIcsEvent(it, stamp, sequenz)),
       'END:VCALENDAR',
     ].join('\r\n') + '\r\n'
   );

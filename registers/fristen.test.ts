@@ -192,10 +192,15 @@ describe('calendar files read by an independent parser', () => {
     const alle = [...items, doc, item({ rowIdx: 0, col: 15 }), item({ regNr: 4, rowIdx: 0, col: 14 })];
     const uids = (text: string): string[] =>
       new ICAL.Component(ICAL.parse(text)).getAllSubcomponents('vevent').map((ev) => String(new ICAL.Event(ev).uid));
-    const erste = uids(fristIcs(alle, new Date(Date.UTC(2026, 5, 1, 8, 30, 0))));
-    // A day later, with a changed date and text: the same identities.
+    const sequenzen = (text: string): number[] =>
+      new ICAL.Component(ICAL.parse(text)).getAllSubcomponents('vevent').map((ev) => new ICAL.Event(ev).sequence);
+    const frueh = fristIcs(alle, new Date(Date.UTC(2026, 5, 1, 8, 30, 0)));
+    const erste = uids(frueh);
+    // A day later, with a changed date and text: the same identities, each a newer revision.
     const spaeter = alle.map((it) => ({ ...it, date: d(2027, 1, 15), bezeichnung: 'renamed' }));
-    expect(uids(fristIcs(spaeter, new Date(Date.UTC(2026, 5, 2, 9, 0, 0))))).toEqual(erste);
+    const spaet = fristIcs(spaeter, new Date(Date.UTC(2026, 5, 2, 9, 0, 0)));
+    expect(uids(spaet)).toEqual(erste);
+    sequenzen(spaet).forEach((n, i) => expect(n).toBeGreaterThan(sequenzen(frueh)[i] ?? Infinity));
     expect(new Set(erste).size).toBe(alle.length);
     expect(erste[0]).toBe(`frist-${String(items[0]?.regNr)}-${items[0]?.rowIdx}-${items[0]?.col}@quorvex-nis2`);
     expect(erste[3]).toBe('frist-DOC-kLeitlinie_w_Informationssicherheit.md@quorvex-nis2');

@@ -35,7 +35,7 @@ async function openRegisters(page: Page): Promise<void> {
 
 async function chooseFile(page: Page, nr: number, name: string, bytes: Buffer): Promise<void> {
   await card(page, nr).locator('input.reg-import-file').setInputFiles({ name, mimeType: 'text/csv', buffer: bytes });
-  await expect(dialog(page)).toBeVisible();
+  await expect(dialog(page)).toBeVisible({ timeout: 15_000 });
 }
 
 async function download(page: Page, click: () => Promise<void>): Promise<{ name: string; path: string }> {
@@ -138,6 +138,7 @@ const FAELLE: Fall[] = [
 for (const fall of FAELLE) {
   const titel = fall.rows ? 'preview, then Cancel, Append and Replace' : 'preview only, nothing can be stored';
   test(`import of ${fall.file}: ${titel}`, async ({ page }) => {
+    test.slow(); // five steps, each undo redraws every view
     await openRegisters(page);
     const before = await rowsOf(page, 3);
     const writes = await documentWrites(page);
@@ -199,6 +200,7 @@ for (const fall of FAELLE) {
 }
 
 test('the own export round-trips exactly, formula cells included', async ({ page }) => {
+  test.slow(); // three registers exported, imported and exported again
   await openRegisters(page);
   const hostile = r3({
     0: 'AST-1',

@@ -10,6 +10,7 @@ import { uiConfirm } from './confirm';
 import { lesemodusWache } from './lesemodus';
 import { debounceSave, saveState } from './persist';
 import { downloadFile } from './download';
+import { csvZelleSchuetzen } from './csv-zelle';
 import { action, onChange, onInput } from './dispatch';
 
 type Col = 'ts' | 'user' | 'area' | 'action' | 'detail';
@@ -63,7 +64,7 @@ export function auditCsv(rows: readonly AuditEntry[]): string {
   for (const e of rows) {
     lines.push(
       [e.ts, fmtStamp(e.ts), e.user, auditBereichLabel(e.area), auditAktionLabel(e.action), e.detail]
-        .map((v) => q(String(v ?? '')))
+        .map((v) => q(csvZelleSchuetzen(String(v ?? ''))))
         .join(','),
     );
   }

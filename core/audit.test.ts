@@ -146,4 +146,15 @@ describe('labels, filter, sort and CSV of the change log', () => {
     expect(csv.endsWith('"say ""hi"""')).toBe(true);
     expect(csv.split('\r\n')).toHaveLength(2);
   });
+  it('neutralises cells a spreadsheet would run as a formula', () => {
+    const e = {
+      ts: '2026-01-01T00:00:00.000Z',
+      user: '@admin',
+      area: 'System',
+      action: 'x',
+      detail: '=cmd|"/C calc"!A0',
+    };
+    const line = auditCsv([e]).split('\r\n')[1] ?? '';
+    expect(line.endsWith(`"'@admin","System","x","'=cmd|""/C calc""!A0"`)).toBe(true);
+  });
 });

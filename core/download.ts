@@ -40,25 +40,58 @@ export function _downloadBlob(name: string, content: DownloadContent | unknown, 
   setTimeout(() => URL.revokeObjectURL(url), 800);
 }
 
-/** Hands a file to the user. Returns at once; messages appear when the host answers. */
-export function downloadFile(name: string, content: DownloadContent | unknown, mime?: string): void {
+/** What became of a file: written by the host (with the path it was written to), cancelled, failed, or offered as a browser download. */
+export type DownloadErgebnis =
+  { art: 'gespeichert'; datei: string } | { art: 'abgebrochen' } | { art: 'fehlgeschlagen' } | { art: 'browser' };
+
+/**
+ * The name to report for a file the host wrote: its answer is the path actually written (the
+ * user may have chosen another name or folder, and the host may have added the extension).
+ */
+export function gespeicherterName(antwort: unknown): string | null {
+  if (typeof antwort === 'string' && antwort.trim() !== '') return antwort;
+  if (antwort && typeof antwort === 'object' && typeof (antwort as { path?: unknown }).path === 'string')
+    return (antwort as { path: string }).path;
+  return null;
+}
+
+/**
+ * Hands a file to the user. Returns at once; in the host the message appears when the host has
+ * answered and names the file actually written. The promise tells the caller what happened (it
+ * never rejects).
+ */
+export function downloadFile(
+  name: string,
+  content: DownloadContent | unknown,
+  mime?: string,
+): Promise<DownloadErgebnis> {
   if (!IS_HOST) {
-    _downloadBlob(name, content, mime);
-    return;
+    try {
+      _downloadBlob(name, content, mime);
+      return Promise.resolve({ art: 'browser' });
+    } catch {
+      toast(T('dl.failed', 'Speichern fehlgeschlagen'));
+      return Promise.resolve({ art: 'fehlgeschlagen' });
+    }
   }
   let b64: string;
   try {
     b64 = _dlB64(content);
   } catch {
     toast(T('dl.failed', 'Speichern fehlgeschlagen'));
-    return;
+    return Promise.resolve({ art: 'fehlgeschlagen' });
   }
-  hostInvoke<unknown>('save_file', { name, b64 }).then(
-    (saved) =>
-      toast(
-        saved === true ? T('dl.saved', 'Gespeichert: {name}', { name }) : T('dl.cancelled', 'Speichern abgebrochen'),
-      ),
-    (err: unknown) => {
+  return hostInvoke<unknown>('save_file', { name, b64 }).then(
+    (antwort): DownloadErgebnis => {
+      if (antwort === false || antwort === null || antwort === undefined) {
+        toast(T('dl.cancelled', 'Speichern abgebrochen'));
+        return { art: 'abgebrochen' };
+      }
+      const datei = gespeicherterName(antwort);
+      toast(datei ? T('dl.saved', 'Gespeichert: {name}', { name: datei }) : T('dl.savedPlain', 'Gespeichert'));
+      return { art: 'gespeichert', datei: datei ?? '' };
+    },
+    (err: unknown): DownloadErgebnis => {
       // The host could not write the file: say so (a web view download may go nowhere), then
       // still offer the browser download path.
       toast(
@@ -68,8 +101,10 @@ export function downloadFile(name: string, content: DownloadContent | unknown, m
       );
       try {
         _downloadBlob(name, content, mime);
+        return { art: 'browser' };
       } catch {
         toast(T('dl.failed', 'Speichern fehlgeschlagen'));
+        return { art: 'fehlgeschlagen' };
       }
     },
   );

@@ -1,4 +1,5 @@
 import type { Page } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 
 export const STORAGE_KEY = 'zephra_standalone_v1';
 
@@ -27,4 +28,18 @@ export const documentWrites = (page: Page): Promise<number> =>
 export async function storedDocument(page: Page): Promise<Record<string, unknown> | null> {
   const text = await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
   return text ? (JSON.parse(text) as Record<string, unknown>) : null;
+}
+
+/** The rows of a semicolon CSV file as Python's csv module reads them (an independent reader). */
+export function readCsvWithPython(path: string): string[][] {
+  const out = execFileSync(
+    'python3',
+    [
+      '-c',
+      'import csv,json,sys\nwith open(sys.argv[1], newline="", encoding="utf-8-sig") as f:\n  print(json.dumps(list(csv.reader(f, delimiter=";"))))',
+      path,
+    ],
+    { encoding: 'utf8' },
+  );
+  return JSON.parse(out) as string[][];
 }

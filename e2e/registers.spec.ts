@@ -1,10 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { openApp, storedDocument } from './helpers';
+import { openApp, readCsvWithPython, storedDocument } from './helpers';
 
 type Rows = string[][];
 const katalog = JSON.parse(readFileSync(new URL('../data/register-katalog.json', import.meta.url), 'utf8')) as {
@@ -37,10 +36,12 @@ async function exportCsv(page: Page, nr: number): Promise<{ name: string; text: 
   return { name: download.suggestedFilename(), text: await readFile(path, 'utf8'), path };
 }
 
+/** Chooses the file, then "Replace all rows" in the preview. */
 async function importCsv(page: Page, nr: number, name: string, text: string): Promise<void> {
   await card(page, nr)
     .locator('input.reg-import-file')
     .setInputFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text, 'utf8') });
+  await page.locator('#csvImportDialog [data-role="replace"]').click();
 }
 
 test('edits a select, a date and a text cell, each with one audit entry and a save', async ({ page }) => {
@@ -185,16 +186,7 @@ test('an exported CSV read by Python’s csv module yields the same cells', asyn
     (window as any).qzwTest.state().register.reg_4 = [row, ['only', 'two']];
   }, hostile);
   const { path } = await exportCsv(page, 4);
-  const out = execFileSync(
-    'python3',
-    [
-      '-c',
-      'import csv,json,sys\nwith open(sys.argv[1], newline="", encoding="utf-8-sig") as f:\n  print(json.dumps(list(csv.reader(f, delimiter=";"))))',
-      path,
-    ],
-    { encoding: 'utf8' },
-  );
-  const parsed = JSON.parse(out) as Rows;
+  const parsed = readCsvWithPython(path);
   expect(parsed).toEqual([enHeaders(4), hostile, ['only', 'two']]);
   await writeFile(path, '');
 });

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { parseCSV, toCSV } from './csv';
+import { csvZelleEinlesen, csvZelleSchuetzen, parseCSV, toCSV } from './csv';
 import { kopfzeileEntscheidung, csvHatDatum, csvKennung, istKopfzeile } from './kopfzeile';
 import { REG_SPALTEN_SPRACHEN, registerByNr, type RegisterEintrag } from './katalog';
-import { regCsvZeilen } from './register-csv';
+import { csvImportPlan } from './csv-import';
 
 const reg = (nr: number): RegisterEintrag => {
   const r = registerByNr(nr);
@@ -131,25 +131,70 @@ describe('header detection', () => {
 
 describe('rows of an imported file', () => {
   const r3 = reg(3);
+  const plan = (rows: string[][]) => {
+    const e = csvImportPlan(r3, new TextEncoder().encode(rows.map((r) => r.join(';')).join('\r\n')));
+    if (!e.ok) throw new Error('refused');
+    return e.plan;
+  };
   it('skips a recognised header and pads or cuts rows to the column count', () => {
-    const parsed = [[...r3.spalten], ['AST-9', 'Box'], Array.from({ length: 20 }, (_, i) => 'c' + i), ['']];
-    const { rows, kopf } = regCsvZeilen(r3, parsed);
-    expect(kopf).toBe('kopf');
-    expect(rows).toHaveLength(2);
-    expect(rows[0]).toEqual(['AST-9', 'Box', ...Array(14).fill('')]);
-    expect(rows[1]).toEqual(Array.from({ length: 16 }, (_, i) => 'c' + i));
+    const p = plan([[...r3.spalten], ['AST-9', 'Box'], Array.from({ length: 20 }, (_, i) => 'c' + i), ['']]);
+    expect(p.zuordnung).toBe('name');
+    expect(p.rows).toHaveLength(2);
+    expect(p.rows[0]).toEqual(['AST-9', 'Box', ...Array(14).fill('')]);
+    expect(p.rows[1]).toEqual(Array.from({ length: 16 }, (_, i) => 'c' + i));
   });
 
   it('never drops the first line of a header-less file, even when it looks like a header', () => {
     const first = r3.spalten.map((_, i) => 'value ' + 'abcdefghijklmnop'[i]);
-    const parsed = [first, ['AST-1', 'a'], ['AST-2', 'b']];
-    const { rows, kopf } = regCsvZeilen(r3, parsed);
-    expect(kopf).toBe('vermutet');
-    expect(rows.map((r) => r[0])).toEqual(['value a', 'AST-1', 'AST-2']);
+    const p = plan([first, ['AST-1', 'a'], ['AST-2', 'b']]);
+    expect(p.zuordnung).toBe('vermutet');
+    expect(p.rows.map((r) => r[0])).toEqual(['value a', 'AST-1', 'AST-2']);
   });
 
   it('keeps a single header-less data line', () => {
-    const { rows } = regCsvZeilen(r3, [['AST-1', 'Only row']]);
-    expect(rows.map((r) => r[1])).toEqual(['Only row']);
+    const p = plan([['AST-1', 'Only row']]);
+    expect(p.zuordnung).toBe('position');
+    expect(p.rows.map((r) => r[1])).toEqual(['Only row']);
+  });
+});
+
+describe('formula cells', () => {
+  it.each([
+    ['=SUM(A1:A9)', "'=SUM(A1:A9)"],
+    ['+49 30 1234', "'+49 30 1234"],
+    ['-', "'-"],
+    ['@cmd', "'@cmd"],
+    ['\tindented', "'\tindented"],
+    ['\rreturn', "'\rreturn"],
+    // An apostrophe of the user's own before a formula character gets one more, so one is removed on import.
+    ["'=already", "''=already"],
+    ["''+two", "'''+two"],
+    // Everything else stays as it is, also a leading apostrophe before ordinary text.
+    ["'quoted'", "'quoted'"],
+    ['a=b', 'a=b'],
+    [' =x', ' =x'],
+    ['', ''],
+    ['Büro', 'Büro'],
+  ])('%j is written as %j and read back unchanged', (cell, written) => {
+    expect(csvZelleSchuetzen(cell)).toBe(written);
+    expect(csvZelleEinlesen(written)).toBe(cell);
+  });
+
+  it('neutralises cells in the written file; the import plan gives the original cells back', () => {
+    const r4 = reg(4);
+    const row = ['=HYPERLINK("http://x","y")', '-5', '@SUM(1)', "'=own", '\tTab', 'plain'];
+    const full = [...row, ...Array<string>(r4.spalten.length - row.length).fill('')];
+    const text = toCSV(r4.spalten, [full]);
+    const line = text.split('\r\n')[1] ?? '';
+    expect(line.split(';').slice(0, 6)).toEqual([
+      `"'=HYPERLINK(""http://x"",""y"")"`,
+      "'-5",
+      "'@SUM(1)",
+      "''=own",
+      "'\tTab",
+      'plain',
+    ]);
+    const e = csvImportPlan(r4, new TextEncoder().encode(text));
+    expect(e.ok && e.plan.rows).toEqual([full]);
   });
 });

@@ -1,10 +1,15 @@
 // The CSV dialect of the registers (also used by other exports): ";" separates fields, CR LF
 // separates lines, fields with a quote, semicolon or line break are quoted, a byte order mark leads.
+// A cell that a spreadsheet would run as a formula gets a leading apostrophe; the import removes it.
+
+import { csvZelleSchuetzen } from '../core/csv-zelle';
+
+export { csvZelleEinlesen, csvZelleSchuetzen } from '../core/csv-zelle';
 
 const BOM = '\uFEFF';
 
 function feld(v: unknown): string {
-  const s = v === null || v === undefined ? '' : String(v);
+  const s = csvZelleSchuetzen(v === null || v === undefined ? '' : String(v));
   return /["\r\n;]/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
 }
 
@@ -14,8 +19,15 @@ export function toCSV(headers: readonly unknown[], rows: readonly (readonly unkn
   return BOM + lines.join('\r\n');
 }
 
-/** Rows of text fields. Only ";" separates; CR outside quotes is ignored; a final line break adds no row. */
-export function parseCSV(text: string): string[][] {
+export type CsvTrenner = ';' | ',' | '\t';
+
+/**
+ * Rows of text fields. Only the separator (";" unless another is given) separates; CR outside
+ * quotes is ignored; a final line break adds no row. Cells come back as written (see
+ * `csvZelleEinlesen` for the formula mark).
+ */
+export function parseCSV(text: string, sep: CsvTrenner = ';'): string[][] {
+  const sepCode = sep.charCodeAt(0);
   const src = text.startsWith(BOM) ? text.slice(1) : text;
   const rows: string[][] = [];
   let row: string[] = [];
@@ -45,7 +57,7 @@ export function parseCSV(text: string): string[][] {
       }
       continue;
     }
-    if (c === 59 /* ; */) {
+    if (c === sepCode) {
       row.push(field);
       field = '';
       i += 1;
@@ -62,7 +74,7 @@ export function parseCSV(text: string): string[][] {
       let j = i + 1;
       while (j < n) {
         const d = src.charCodeAt(j);
-        if (d === 34 || d === 59 || d === 10 || d === 13) break;
+        if (d === 34 || d === sepCode || d === 10 || d === 13) break;
         j += 1;
       }
       field += src.slice(i, j);

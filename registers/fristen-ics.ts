@@ -1,5 +1,5 @@
 // Calendar export of deadlines as iCalendar text: escaping, folding at 75 octets, all-day
-// events with a display alarm seven days before.
+// events with a display alarm seven days before, each with a UID that stays the same between exports.
 import { downloadFile } from '../core/download';
 import { toast } from '../core/toast';
 import { T } from '../core/texte';
@@ -50,15 +50,18 @@ export const _icsDate = (d: Date): string =>
 export const _icsStamp = (d: Date): string =>
   `${d.getUTCFullYear()}${p2(d.getUTCMonth() + 1)}${p2(d.getUTCDate())}T${p2(d.getUTCHours())}${p2(d.getUTCMinutes())}${p2(d.getUTCSeconds())}Z`;
 
-function zufall6(): string {
-  let s = '';
-  for (let i = 0; i < 6; i++) s += Math.floor(Math.random() * 36).toString(36);
-  return s;
-}
+/** Characters a UID part keeps; every other character is written as "_" + its code in base 36 + "_". */
+const uidTeil = (s: string): string =>
+  [...s].map((ch) => (/[A-Za-z0-9.-]/.test(ch) ? ch : '_' + (ch.codePointAt(0) ?? 0).toString(36) + '_')).join('');
 
-export function _icsUid(it: FristItem, now: Date = new Date()): string {
-  const raw = `${it.regNr}-${it.rowIdx}-${it.col}-${_icsDate(it.date)}-${now.getTime().toString(36)}${zufall6()}@quorvex-nis2`;
-  return raw.replace(/[^A-Za-z0-9@._-]/g, '');
+/**
+ * The event's identity: register, row and column (or the provider item's key: document, process),
+ * never the date or the time of the export, so that a second export updates the events in a
+ * calendar instead of adding them again.
+ */
+export function _icsUid(it: FristItem): string {
+  const ort = it.rowIdx >= 0 ? `${it.rowIdx}-${it.col}` : 'k' + uidTeil(it.key ?? it.docFile ?? it.eintrag);
+  return `frist-${uidTeil(String(it.regNr))}-${ort}@quorvex-nis2`;
 }
 
 const bezVon = (it: FristItem): string => it.bezeichnung || it.eintrag || 'Frist';
@@ -76,7 +79,14 @@ export function fristSummary(it: FristItem): string {
   return T('frist.ics.summary', 'NIS-2-Frist: {bez}{art}', { bez: bezVon(it), art });
 }
 
-export function fristIcsEvent(it: FristItem, dtstamp: string, now: Date = new Date()): string {
+/**
+ * Revision of an event: seconds since 2020 at the export, so that a later export of the same UID
+ * is a newer revision, which calendar programs apply as an update.
+ */
+export const _icsSequenz = (now: Date): number =>
+  Math.max(0, Math.floor((now.getTime() - Date.UTC(2020, 0, 1)) / 1000));
+
+export function fristIcsEvent(it: FristItem, dtstamp: string, sequenz = 0): string {
   const ende = new Date(it.date.getFullYear(), it.date.getMonth(), it.date.getDate() + 1);
   const summary = fristSummary(it);
   const beschreibung = [
@@ -89,8 +99,9 @@ export function fristIcsEvent(it: FristItem, dtstamp: string, now: Date = new Da
   ].join('\n');
   return [
     'BEGIN:VEVENT',
-    'UID:' + _icsEsc(_icsUid(it, now)),
+    'UID:' + _icsEsc(_icsUid(it)),
     'DTSTAMP:' + dtstamp,
+    'SEQUENCE:' + sequenz,
     'DTSTART;VALUE=DATE:' + _icsDate(it.date),
     'DTEND;VALUE=DATE:' + _icsDate(ende),
     'SUMMARY:' + _icsEsc(summary),
@@ -100,7 +111,7 @@ export function fristIcsEvent(it: FristItem, dtstamp: string, now: Date = new Da
     'TRANSP:TRANSPARENT',
     'BEGIN:VALARM',
     'ACTION:DISPLAY',
-    'DESCRIPTION:' + _icsEsc('Erinnerung: ' + summary),
+    'DESCRIPTION:' + _icsEsc(T('frist.ics.alarm', 'Erinnerung: {summary}', { summary })),
     'TRIGGER:-P7D',
     'END:VALARM',
     'END:VEVENT',
@@ -109,10 +120,11 @@ export function fristIcsEvent(it: FristItem, dtstamp: string, now: Date = new Da
     .join('\r\n');
 }
 
-/** One calendar with an event per item; the time stamp is taken once and shared. */
+/** One calendar with an event per item; the time stamp and revision are taken once and shared. */
 export function fristIcs(items: FristItem | readonly FristItem[], now: Date = new Date()): string {
   const list = Array.isArray(items) ? items : [items as FristItem];
   const stamp = _icsStamp(now);
+  const sequenz = _icsSequenz(now);
   return (
     [
       'BEGIN:VCALENDAR',
@@ -120,7 +132,7 @@ export function fristIcs(items: FristItem | readonly FristItem[], now: Date = ne
       'PRODID:-//QUORVEX//NIS-2 Manager//DE',
       'CALSCALE:GREGORIAN',
       'METHOD:PUBLISH',
-      ...list.map((it) => fristIcsEvent(it, stamp, now)),
+      ...list.map((it) => fristIcsEvent(it, stamp, sequenz)),
       'END:VCALENDAR',
     ].join('\r\n') + '\r\n'
   );
@@ -135,8 +147,9 @@ export function fristIcsFileName(it: FristItem): string {
 }
 
 export function fristIcsDownload(it: FristItem): void {
-  downloadFile(fristIcsFileName(it), fristIcs(it), ICS_MIME);
-  toast(T('frist.ics.one', 'Kalendereintrag (.ics) erstellt'));
+  void downloadFile(fristIcsFileName(it), fristIcs(it), ICS_MIME).then((e) => {
+    if (e.art === 'browser') toast(T('frist.ics.one', 'Kalendereintrag (.ics) erstellt'));
+  });
 }
 
 /** The deadline of a clicked row, collected again by its identity. */
@@ -159,6 +172,9 @@ export function fristIcsAllDownload(): void {
     toast(T('frist.ics.none', 'Keine datierten Fristen vorhanden'));
     return;
   }
-  downloadFile('NIS2-Fristen_alle.ics', fristIcs(items), ICS_MIME);
-  toast(T('frist.ics.all', '{itemsAnzahl} Fristen als .ics exportiert', { itemsAnzahl: items.length }));
+  // In the host the output path itself reports the file written (or the cancel).
+  void downloadFile('NIS2-Fristen_alle.ics', fristIcs(items), ICS_MIME).then((e) => {
+    if (e.art === 'browser')
+      toast(T('frist.ics.all', '{itemsAnzahl} Fristen als .ics exportiert', { itemsAnzahl: items.length }));
+  });
 }

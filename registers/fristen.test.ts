@@ -143,6 +143,7 @@ describe('calendar files read by an independent parser', () => {
   const items = [
     item({}),
     item({
+      rowIdx: 1,
       bezeichnung: 'a;b,c \\ "quoted" — Prüfung der Größe über viele, viele Zeichen hinweg ✓',
       date: d(2026, 12, 31),
     }),
@@ -180,10 +181,32 @@ describe('calendar files read by an independent parser', () => {
       const alarm = ev.getFirstSubcomponent('valarm');
       expect(alarm?.getFirstPropertyValue('action')).toBe('DISPLAY');
       expect(alarm?.getFirstPropertyValue('trigger')?.toString()).toBe('-P7D');
-      expect(alarm?.getFirstPropertyValue('description')).toBe('Erinnerung: ' + e.summary);
+      expect(alarm?.getFirstPropertyValue('description')).toBe('Reminder: ' + e.summary);
       expect(String(e.uid)).toMatch(/^[A-Za-z0-9@._-]+@quorvex-nis2$/);
     });
     expect(new Set(events.map((e) => new ICAL.Event(e).uid)).size).toBe(items.length);
+  });
+
+  it('gives every event a UID from its source that stays the same in a later export', () => {
+    const doc = item({ regNr: 'DOC', rowIdx: -1, col: -1, key: 'Leitlinie Informationssicherheit.md' });
+    const alle = [...items, doc, item({ rowIdx: 0, col: 15 }), item({ regNr: 4, rowIdx: 0, col: 14 })];
+    const uids = (text: string): string[] =>
+      new ICAL.Component(ICAL.parse(text)).getAllSubcomponents('vevent').map((ev) => String(new ICAL.Event(ev).uid));
+    const sequenzen = (text: string): number[] =>
+      new ICAL.Component(ICAL.parse(text)).getAllSubcomponents('vevent').map((ev) => new ICAL.Event(ev).sequence);
+    const frueh = fristIcs(alle, new Date(Date.UTC(2026, 5, 1, 8, 30, 0)));
+    const erste = uids(frueh);
+    // A day later, with a changed date and text: the same identities, each a newer revision.
+    const spaeter = alle.map((it) => ({ ...it, date: d(2027, 1, 15), bezeichnung: 'renamed' }));
+    const spaet = fristIcs(spaeter, new Date(Date.UTC(2026, 5, 2, 9, 0, 0)));
+    expect(uids(spaet)).toEqual(erste);
+    sequenzen(spaet).forEach((n, i) => expect(n).toBeGreaterThan(sequenzen(frueh)[i] ?? Infinity));
+    expect(new Set(erste).size).toBe(alle.length);
+    expect(erste[0]).toBe(`frist-${String(items[0]?.regNr)}-${items[0]?.rowIdx}-${items[0]?.col}@quorvex-nis2`);
+    expect(erste[3]).toBe('frist-DOC-kLeitlinie_w_Informationssicherheit.md@quorvex-nis2');
+    // A single download of one deadline carries the UID it has in the file of all deadlines.
+    expect(uids(fristIcs(alle[3] as FristItem))).toEqual([erste[3]]);
+    erste.forEach((u) => expect(u).toMatch(/^[A-Za-z0-9@._-]+$/));
   });
 
   it('names single-deadline files after the designation', () => {

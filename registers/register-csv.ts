@@ -1,15 +1,21 @@
 // CSV export and import of one register. The export writes stored tokens in catalogue order;
-// the import replaces the register's rows and never drops a data line.
+// the import shows a preview first, then replaces or appends rows and never drops a data line.
 import { downloadFile } from '../core/download';
 import { lesemodusWache } from '../core/lesemodus';
 import { toast } from '../core/toast';
 import { T } from '../core/texte';
-import { registerByNr, type RegisterEintrag } from './katalog';
+import { pushUndo } from '../core/undo';
+import { audit } from '../core/audit';
+import { saveState } from '../core/persist';
+import { state } from '../core/state';
+import { regKey, registerByNr, type RegisterEintrag } from './katalog';
 import { getRegRows } from './zeilen';
 import { safeFileName } from './namen';
-import { parseCSV, toCSV } from './csv';
-import { kopfzeileEntscheidung, type KopfEntscheidung } from './kopfzeile';
-import { regReplaceRows } from './register-edit';
+import { toCSV } from './csv';
+import { csvImportPlan, type CsvPlan } from './csv-import';
+import { csvImportDialog, type CsvImportModus } from './csv-import-dialog';
+import { refreshRegTable } from './register-karte';
+import { regRowsChanged } from './hooks';
 
 export const regCsvDateiname = (reg: RegisterEintrag): string =>
   'RIV2-Ozeduza_Register_' + reg.nr + '_' + safeFileName(reg.name) + '.csv';
@@ -20,57 +26,65 @@ export const regCsvText = (reg: RegisterEintrag): string => toCSV(reg.spalten, g
 export function exportRegisterCSV(nr: number | string): void {
   const reg = registerByNr(nr);
   if (!reg) return;
-  downloadFile(regCsvDateiname(reg), regCsvText(reg), 'text/csv;charset=utf-8');
-  toast(T('reg.csv.exported', 'CSV exportiert: Register {nr}', { nr: reg.nr }));
+  // In the host the output path itself reports the file written (or the cancel).
+  void downloadFile(regCsvDateiname(reg), regCsvText(reg), 'text/csv;charset=utf-8').then((e) => {
+    if (e.art === 'browser') toast(T('reg.csv.exported', 'CSV exportiert: Register {nr}', { nr: reg.nr }));
+  });
 }
 
-export interface CsvImport {
-  rows: string[][];
-  kopf: KopfEntscheidung;
-}
-
-const einLeeresFeld = (r: readonly string[]): boolean => r.length === 1 && r[0] === '';
+const dateiName = (file: Blob): string => (typeof (file as File).name === 'string' ? (file as File).name : '');
 
 /**
- * Register rows from parsed CSV rows: a header recognised by its text is skipped; a header only
- * inferred from the shape of the following rows is kept as a row (it may be data). Rows of one
- * empty field are skipped; every row gets exactly as many cells as the register has columns.
+ * Stores the planned rows: replacing the register's rows or appending to them. One undo point,
+ * one audit entry, one save, then the register's table is redrawn.
  */
-export function regCsvZeilen(reg: RegisterEintrag, parsed: readonly string[][]): CsvImport {
-  const first = parsed[0];
-  const kopf = first ? kopfzeileEntscheidung(first, reg, parsed.slice(1)) : 'daten';
-  const n = reg.spalten.length;
-  const rows = (kopf === 'kopf' ? parsed.slice(1) : parsed)
-    .filter((r) => !einLeeresFeld(r))
-    .map((r) => Array.from({ length: n }, (_, i) => r[i] ?? ''));
-  return { rows, kopf };
-}
-
-/** Imports a CSV file into the register, replacing its rows (undo restores them). */
-export async function importRegisterCSV(nr: number | string, file: Blob): Promise<void> {
-  const reg = registerByNr(nr);
-  if (!reg || lesemodusWache()) return;
-  let text: string;
-  try {
-    text = await file.text();
-  } catch {
-    toast(T('reg.csv.failed', 'CSV-Import fehlgeschlagen'));
-    return;
-  }
-  const parsed = parseCSV(text);
-  if (parsed.length === 0) {
-    toast(T('reg.csv.empty', 'Die CSV ist leer'));
-    return;
-  }
+export function regCsvUebernehmen(reg: RegisterEintrag, plan: CsvPlan, modus: CsvImportModus, datei: string): void {
   if (lesemodusWache()) return;
-  const { rows, kopf } = regCsvZeilen(reg, parsed);
-  regReplaceRows(reg, rows);
-  const msg = T('reg.csv.imported', '{rowsAnzahl} Zeile(n) importiert', { rowsAnzahl: rows.length });
+  pushUndo();
+  const vorher = getRegRows(reg);
+  const vorherAnzahl = vorher.length;
+  const anzahl = plan.rows.length;
+  const neu = plan.rows.map((r) => [...r]);
+  if (modus === 'ersetzen') state.register[regKey(reg.nr)] = neu;
+  else vorher.push(...neu);
+  audit(
+    'Register R' + reg.nr,
+    'CSV importiert',
+    (datei ? datei + ' · ' : '') +
+      (modus === 'ersetzen'
+        ? anzahl + ' Zeile(n) importiert, ' + vorherAnzahl + ' vorherige Zeile(n) ersetzt'
+        : anzahl + ' Zeile(n) angehängt'),
+  );
+  saveState();
+  refreshRegTable(reg.nr);
+  regRowsChanged(reg.nr);
+  const msg =
+    modus === 'ersetzen'
+      ? T('reg.csv.imported', '{rowsAnzahl} Zeile(n) importiert', { rowsAnzahl: anzahl })
+      : T('reg.csv.appended', '{rowsAnzahl} Zeile(n) angehängt', { rowsAnzahl: anzahl });
   toast(
-    kopf === 'vermutet'
+    plan.zuordnung === 'vermutet'
       ? msg +
           ' ' +
           T('reg.csv.kopfBehalten', '– die erste Zeile wurde behalten; falls sie eine Kopfzeile ist, bitte löschen.')
       : msg,
+  );
+}
+
+/** Reads a CSV file and shows what importing it would do; nothing is stored before the user decides. */
+export async function importRegisterCSV(nr: number | string, file: Blob): Promise<void> {
+  const reg = registerByNr(nr);
+  if (!reg || lesemodusWache()) return;
+  let bytes: Uint8Array;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch {
+    toast(T('reg.csv.failed', 'CSV-Import fehlgeschlagen'));
+    return;
+  }
+  const datei = dateiName(file);
+  const ergebnis = csvImportPlan(reg, bytes);
+  csvImportDialog(reg, datei, ergebnis, getRegRows(reg).length, (modus, plan) =>
+    regCsvUebernehmen(reg, plan, modus, datei),
   );
 }

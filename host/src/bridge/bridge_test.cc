@@ -155,7 +155,7 @@ TEST_F(BridgeTest, SaveFileWritesTwentyMegabytesIntactWithTheExpectedExtension) 
   io_.put_dir("/home/u");
   platform_.dialog_answer = fs::path("/home/u/Backup");
   Json args{{"name", "Export.json"}, {"b64", base64_encode(bytes)}};
-  EXPECT_EQ(call_once("save_file", args.dump()).value(), true);
+  EXPECT_EQ(call_once("save_file", args.dump()).value(), "/home/u/Backup.json");
   EXPECT_TRUE(io_.get("/home/u/Backup.json") == bytes);
 }
 

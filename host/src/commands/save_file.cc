@@ -48,8 +48,9 @@ fs::path with_expected_extension(const fs::path& chosen, const std::optional<std
 
 Reply write_chosen_file(Fs& io, const fs::path& chosen, const std::optional<std::string>& extension,
                         std::string_view bytes) {
-  if (Status s = atomic_save(io, with_expected_extension(chosen, extension), bytes); !s.ok()) return s;
-  return Json(true);
+  fs::path target = with_expected_extension(chosen, extension);
+  if (Status s = atomic_save(io, target, bytes); !s.ok()) return s;
+  return Json(target.string());
 }
 
 }  // namespace host

@@ -27,7 +27,8 @@ SaveRequest save_request_for(std::string_view name);
 /// (compared without regard to case); "Bericht.txt" with pdf becomes "Bericht.txt.pdf".
 fs::path with_expected_extension(const fs::path& chosen, const std::optional<std::string>& extension);
 
-/// Writes the bytes to the chosen path (create or replace, via a temporary file); resolves with true.
+/// Writes the bytes to the chosen path (create or replace, via a temporary file); resolves with the
+/// path actually written, so that the page can name it.
 Reply write_chosen_file(Fs& io, const fs::path& chosen, const std::optional<std::string>& extension,
                         std::string_view bytes);
 

@@ -50,7 +50,7 @@ TEST_P(ChosenPath, GetsTheExpectedExtension) {
   io.put_dir("/home/u/Dokumente");
   Reply r = write_chosen_file(io, GetParam().chosen, GetParam().extension, "bytes");
   ASSERT_TRUE(r.ok()) << r.status().text();
-  EXPECT_EQ(r.value(), true);
+  EXPECT_EQ(r.value(), "/home/u/Dokumente/" + GetParam().written);
   EXPECT_EQ(io.file_names_in("/home/u/Dokumente"), std::set<std::string>{GetParam().written});
 }
 

@@ -197,6 +197,8 @@ const isoHeute = (now: Date): string =>
 
 export function exportBIACSV(now: Date = new Date()): void {
   const csv = toCSV(BIA_CSV_KOPF, biaCsvZeilen());
-  downloadFile('RIV2-Ozeduza_BIA_' + isoHeute(now) + '.csv', csv, 'text/csv;charset=utf-8');
-  toast(T('bia.exported', 'BIA als CSV exportiert'));
+  void downloadFile('RIV2-Ozeduza_BIA_' + isoHeute(now) + '.csv', csv, 'text/csv;charset=utf-8').then((e) => {
+    // In the host the save itself names the file written; the browser download gets this message.
+    if (e.art === 'browser') toast(T('bia.exported', 'BIA als CSV exportiert'));
+  });
 }

@@ -53,7 +53,7 @@ function saveReportWord(): void {
   const body = document.querySelector<HTMLElement>('#repWeb .rep-web-body');
   const name = document.querySelector('#repWeb .rep-web-name')?.textContent?.trim() || 'Report';
   if (!body) return;
-  downloadFile(name + '.doc', docWordHtml(name, body.innerHTML), 'application/msword;charset=utf-8');
+  void downloadFile(name + '.doc', docWordHtml(name, body.innerHTML), 'application/msword;charset=utf-8');
 }
 
 export function register(): void {

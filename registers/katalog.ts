@@ -3,6 +3,7 @@
 // never by header text or position.
 import katalogRoh from '../data/register-katalog.json';
 import beispieleRoh from '../data/register-beispiele.json';
+import { beispieleAufHeute } from './beispiel-daten';
 
 export type SpaltenArt = 'auswahl' | 'datum';
 export type RegisterAnsicht = 'register' | 'risiko' | 'lieferanten' | 'verborgen';
@@ -187,9 +188,14 @@ export function istFristSpalte(reg: RegisterEintrag | null, idx: number, alle: b
   return liste?.includes(key) ?? false;
 }
 
-/** A fresh, mutable copy of the register's example rows (every row a new list). */
+/** A fresh, mutable copy of the register's example rows (every row a new list), dated around today. */
 export function beispielKopie(reg: RegisterEintrag | null): string[][] {
-  return reg ? reg.beispiele.map((z) => [...z]) : [];
+  return reg
+    ? beispieleAufHeute(
+        reg.nr,
+        reg.beispiele.map((z) => [...z]),
+      )
+    : [];
 }
 
 const ansichtVon = (nr: number | string): RegisterAnsicht | undefined => registerByNr(nr)?.ansicht;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInitialState, replaceState, state } from '../core/state';
-import { BEISPIEL_BEZUGSTAG, beispieleAufHeute, datumVerschieben, verschiebungTage } from './beispiel-daten';
+import { BEISPIEL_BEZUGSTAG, datumVerschieben, verschiebungTage } from './beispiel-daten';
 import { registerByNr } from './katalog';
 import { getRegRows } from './zeilen';
 import { collectRegisterFristen } from './fristen-sammeln';
@@ -79,14 +79,13 @@ describe('seeding on a given day', () => {
     expect(r11?.beispiele[0]).not.toEqual(rows[0]);
   });
 
-  it('never shifts stored rows or the document register', () => {
+  it('never shifts stored rows', () => {
     vi.useFakeTimers();
     vi.setSystemTime(lokal('2031-05-20'));
     const eigene = [['VUL-1', 'Legacy VPN gateway', 'scan', 'high', 'x', '2019-12-01', 'Patch', 'A', '2020-01-15']];
     state.register['reg_11'] = eigene.map((r) => [...r]);
     expect(getRegRows(registerByNr(11))).toEqual(eigene);
-    const r1 = registerByNr(1);
-    expect(getRegRows(r1)).toEqual(r1?.beispiele.map((z) => [...z]));
-    expect(beispieleAufHeute(1, [['2026-03-24']], lokal('2031-05-20'))).toEqual([['2026-03-24']]);
+    state.register['reg_11'] = [];
+    expect(getRegRows(registerByNr(11))).toEqual([]);
   });
 });

@@ -2,15 +2,13 @@
 // (`bezugstag` in data/register-beispiele.json): reviews done before it, deadlines after it, a few
 // overdue. When a register is seeded with a fresh copy of its examples, every ISO date in its cells
 // moves by the whole weeks between that day and today, so that a first start shows the same picture
-// around today. Only fresh copies pass through here; stored rows are never shifted. The document
-// register (R1) keeps its dates because they must equal the control tables of the example documents.
+// around today. Only fresh copies pass through here; stored rows are never shifted. In the shipped
+// file the document register (R1) carries the dates of the example documents' control tables; once
+// seeded it moves with the other registers, so the document reviews taken over from it lie ahead too.
 import beispieleRoh from '../data/register-beispiele.json';
 
 const TAG_MS = 86_400_000;
 const ISO_DATUM = /(?<![\p{L}\p{N}_-])(\d{4})-(\d{2})-(\d{2})(?![\p{N}])/gu;
-
-/** Registers whose example dates stay as shipped. */
-const UNVERSCHOBEN = new Set([1]);
 
 /** The reference day of the shipped examples, "YYYY-MM-DD". */
 export const BEISPIEL_BEZUGSTAG: string = (beispieleRoh as unknown as { bezugstag: string }).bezugstag;
@@ -48,9 +46,8 @@ export function datumVerschieben(text: string, tage: number): string {
   });
 }
 
-/** Fresh example rows of register `nr` with their dates moved to `heute`; the rows are changed in place. */
-export function beispieleAufHeute(nr: number, rows: string[][], heute: Date = new Date()): string[][] {
-  if (UNVERSCHOBEN.has(nr)) return rows;
+/** Fresh example rows with their dates moved to `heute`; the rows are changed in place. */
+export function beispieleAufHeute(rows: string[][], heute: Date = new Date()): string[][] {
   const tage = verschiebungTage(heute);
   if (tage === 0) return rows;
   for (const row of rows) for (let i = 0; i < row.length; i++) row[i] = datumVerschieben(row[i] ?? '', tage);

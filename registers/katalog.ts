@@ -190,12 +190,7 @@ export function istFristSpalte(reg: RegisterEintrag | null, idx: number, alle: b
 
 /** A fresh, mutable copy of the register's example rows (every row a new list), dated around today. */
 export function beispielKopie(reg: RegisterEintrag | null): string[][] {
-  return reg
-    ? beispieleAufHeute(
-        reg.nr,
-        reg.beispiele.map((z) => [...z]),
-      )
-    : [];
+  return reg ? beispieleAufHeute(reg.beispiele.map((z) => [...z])) : [];
 }
 
 const ansichtVon = (nr: number | string): RegisterAnsicht | undefined => registerByNr(nr)?.ansicht;

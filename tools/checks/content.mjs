@@ -239,10 +239,33 @@ function systemCheck() {
     if (p && angepasst !== null && angepasst > stunden(p.mta))
       problems.push(`R29 ${row[0]}: adjusted MTA ${z(29, row, 'angepasste_mta')} is longer than the MTA ${p.mta}`);
   }
+  // A process cannot stand still for less time than the systems it needs: each system's MTO is at most the
+  // process's; and R5 (systems per process) and R6 (processes per system) name the same links.
+  const r6 = byId(6);
+  const prozesse = byId(5);
   for (const row of rowsOf(5)) {
-    for (const id of z(5, row, 'abhaengige_it_ressourcen').match(/AST-\d{3}/g) ?? [])
-      if (!profil.has(id)) problems.push(`R5 ${row[0]}: dependent system ${id} is not a system of the organisation`);
+    const mto = stunden(z(5, row, 'mta_max_tolerierbare_ausfallzeit'));
+    for (const id of z(5, row, 'abhaengige_it_ressourcen').match(/AST-\d{3}/g) ?? []) {
+      const p = profil.get(id);
+      if (!p) {
+        problems.push(`R5 ${row[0]}: dependent system ${id} is not a system of the organisation`);
+        continue;
+      }
+      if (mto !== null && stunden(p.mta) > mto)
+        problems.push(
+          `R5 ${row[0]}: depends on ${id} with MTO ${p.mta}, longer than the process MTO ${z(5, row, 'mta_max_tolerierbare_ausfallzeit')}`,
+        );
+      const sys = r6.get(id);
+      if (sys && !z(6, sys, 'abhaengige_prozesse').includes(row[0]))
+        problems.push(`R6 ${id}: dependent processes lack ${row[0]}, which R5 lists as depending on it`);
+    }
   }
+  for (const sys of rowsOf(6))
+    for (const prc of z(6, sys, 'abhaengige_prozesse').match(/PRC-\d{2}/g) ?? []) {
+      const row = prozesse.get(prc);
+      if (row && !z(5, row, 'abhaengige_it_ressourcen').includes(sys[0]))
+        problems.push(`R5 ${prc}: dependent IT resources lack ${sys[0]}, which R6 lists as used by it`);
+    }
   return problems;
 }
 
@@ -413,7 +436,10 @@ export const checks = [
     run: risikoVorlagenCheck,
   },
   { name: 'R1 equals the control tables and change histories of the example documents', run: dokumentRegisterCheck },
-  { name: 'systems: classification and MTA agree across the profile, R3, R6, R29 and R5', run: systemCheck },
+  {
+    name: 'systems: classification and MTO agree across the profile, R3, R6 and R29; R5 and R6 name the same links',
+    run: systemCheck,
+  },
   { name: 'incidents: R20 deadlines follow 24 h / 72 h / one month and agree with R19', run: vorfallCheck },
   {
     name: 'suppliers: R27 criticality and notification duties agree with the profile, policy and agreement',

@@ -355,6 +355,18 @@ function lieferantenCheck() {
     if (!p) continue; // unknown suppliers are reported by the register check
     const stufe = z(27, row, 'kritikalitaet');
     if (stufe !== p[4]) problems.push(`R27 ${row[0]}: criticality "${stufe}", the profile says ${p[3]} ("${p[4]}")`);
+    // Reassessment interval of the supplier policy: critical every 12 months, high every 24 months.
+    const bewertet = /\d{4}-\d{2}-\d{2}/.exec(z(27, row, 'letzte_bewertung_audit'))?.[0];
+    const naechste = z(27, row, 'naechste_pruefung');
+    const monate = { hoch: 12, mittel: 24 }[stufe];
+    if (bewertet && naechste && monate) {
+      const [y, m, d] = bewertet.split('-').map(Number);
+      const spaetestens = new Date(Date.UTC(y, m - 1 + monate, d)).toISOString().slice(0, 10);
+      if (naechste > spaetestens)
+        problems.push(
+          `R27 ${row[0]}: next review ${naechste} later than ${monate} months after the assessment of ${bewertet}`,
+        );
+    }
     const pflicht = z(27, row, 'meldepflicht_bei_vorfaellen');
     const h = /within (\d+) hours/i.exec(pflicht);
     if (h && MELDEFRIST_MAX[stufe] && Number(h[1]) > MELDEFRIST_MAX[stufe])

@@ -51,6 +51,7 @@ const band = (v) => (v <= 2 ? 'low' : v <= 4 ? 'medium' : 'high');
 function identifierCheck() {
   const problems = [];
   const risiken = byId(9);
+  const vorfaelle = byId(19);
   const massnahmen = new Set([
     ...rowsOf(12).map((r) => r[0]),
     ...rowsOf(10).flatMap((r) => z(10, r, 'massnahme').match(/^MAS-\d{3}/) ?? []),
@@ -71,6 +72,9 @@ function identifierCheck() {
         if (!risiken.has(id)) problems.push(`${wo}: risk ${id} is not in R9`);
       for (const id of new Set(t.match(/\bMAS-\d{3}\b/g) ?? []))
         if (!massnahmen.has(id)) problems.push(`${wo}: measure ${id} is neither in R10 nor in R12`);
+      // R19 holds the incidents of the examples' current year; earlier ones are history of the documents.
+      for (const id of new Set(t.match(/\bINC-2026-\d{3}\b/g) ?? []))
+        if (!vorfaelle.has(id)) problems.push(`${wo}: incident ${id} is not in R19`);
     }
   return problems;
 }
@@ -440,7 +444,7 @@ function leerVorlagenCheck() {
 
 export const checks = [
   {
-    name: 'templates: risk identifiers R-nnn and measures MAS-nnn exist in the registers; one risk scale',
+    name: "templates: risks R-nnn, measures MAS-nnn and this year's incidents exist in the registers; one risk scale",
     run: identifierCheck,
   },
   {

@@ -160,6 +160,31 @@ function risikoVorlagenCheck() {
   return problems;
 }
 
+/** The key figure set of the key figure procedure: R24's rows carry the same name and target; documents cite only its IDs. */
+function kennzahlenCheck() {
+  const problems = [];
+  const vf = vorlagen.find((e) => e.file === 'Vorlage_Verfahren_Kennzahlenerhebung.md');
+  const satz = tabellen(html(vf.slug, 'beispiel')).find((t) => t[0]?.[0] === 'ID' && t[0]?.[1] === 'Key figure') ?? [];
+  const set = new Map(satz.slice(1).map((c) => [c[0], { name: c[1], ziel: c[5] }]));
+  if (set.size === 0) return ['key figure procedure: key figure set not found'];
+  for (const row of rowsOf(24)) {
+    const k = set.get(row[0]);
+    if (!k) problems.push(`R24 ${row[0]}: not in the key figure set of the procedure`);
+    else {
+      if (k.name !== z(24, row, 'bezeichnung'))
+        problems.push(`R24 ${row[0]}: named "${z(24, row, 'bezeichnung')}", the procedure says "${k.name}"`);
+      if (k.ziel !== z(24, row, 'grenzwert'))
+        problems.push(`R24 ${row[0]}: threshold "${z(24, row, 'grenzwert')}", the procedure says "${k.ziel}"`);
+    }
+  }
+  for (const e of vorlagen) {
+    const t = text(html(e.slug, 'beispiel'));
+    for (const id of new Set(t.match(/\bKPI-\d{2}\b/g) ?? []))
+      if (!set.has(id)) problems.push(`${e.file}: key figure ${id} is not in the key figure set`);
+  }
+  return problems;
+}
+
 // --- R1 against the example documents -------------------------------------------------------------
 const DOK_STATUS = { Released: 'in Kraft', Draft: 'Entwurf' };
 
@@ -451,6 +476,7 @@ export const checks = [
     name: 'risk templates: 3×3 method, threat ratings and the worked example agree with R9/R10',
     run: risikoVorlagenCheck,
   },
+  { name: 'key figures: R24 and the documents use the key figure set of the procedure', run: kennzahlenCheck },
   { name: 'R1 equals the control tables and change histories of the example documents', run: dokumentRegisterCheck },
   {
     name: 'systems: classification and MTO agree across the profile, R3, R6 and R29; R5 and R6 name the same links',

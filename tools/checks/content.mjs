@@ -185,6 +185,22 @@ function kennzahlenCheck() {
   return problems;
 }
 
+/** Training IDs: the catalogue of the profile; R17's sessions and the documents cite only its courses. */
+function schulungsCheck() {
+  const problems = [];
+  const start = profilText.indexOf('## Training catalogue');
+  const katalog = new Map(
+    [...profilText.slice(start).matchAll(/^\| (TRN-\d{3}) \| (.+?) \|$/gm)].map((m) => [m[1], m[2]]),
+  );
+  if (katalog.size === 0) return ['profile: training catalogue not found'];
+  for (const row of rowsOf(17))
+    if (!katalog.has(row[0])) problems.push(`R17 ${row[0]}: not in the training catalogue of the profile`);
+  for (const e of vorlagen)
+    for (const id of new Set(text(html(e.slug, 'beispiel')).match(/\bTRN-\d{3}\b/g) ?? []))
+      if (!katalog.has(id)) problems.push(`${e.file}: training ${id} is not in the training catalogue`);
+  return problems;
+}
+
 // --- R1 against the example documents -------------------------------------------------------------
 const DOK_STATUS = { Released: 'in Kraft', Draft: 'Entwurf' };
 
@@ -477,6 +493,7 @@ export const checks = [
     run: risikoVorlagenCheck,
   },
   { name: 'key figures: R24 and the documents use the key figure set of the procedure', run: kennzahlenCheck },
+  { name: 'trainings: R17 and the documents cite courses of the training catalogue', run: schulungsCheck },
   { name: 'R1 equals the control tables and change histories of the example documents', run: dokumentRegisterCheck },
   {
     name: 'systems: classification and MTO agree across the profile, R3, R6 and R29; R5 and R6 name the same links',

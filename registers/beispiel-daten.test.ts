@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInitialState, replaceState, state } from '../core/state';
-import { BEISPIEL_BEZUGSTAG, datumVerschieben, verschiebungTage } from './beispiel-daten';
-import { registerByNr } from './katalog';
+import { datumVerschieben, verschiebungTage } from './beispiel-daten';
+import { BEISPIEL_BEZUGSTAG, registerByNr } from './katalog';
 import { getRegRows } from './zeilen';
 import { collectRegisterFristen } from './fristen-sammeln';
 
@@ -35,7 +35,7 @@ describe('datumVerschieben', () => {
 
 describe('verschiebungTage', () => {
   it.each([
-    [BEISPIEL_BEZUGSTAG, 0],
+    ['2026-12-15', 0],
     ['2026-12-16', 7],
     ['2026-12-22', 7],
     ['2026-12-23', 14],
@@ -73,7 +73,7 @@ describe('seeding on a given day', () => {
     vi.setSystemTime(lokal('2031-05-20'));
     const r11 = registerByNr(11);
     const rows = getRegRows(r11);
-    const tage = verschiebungTage(lokal('2031-05-20'));
+    const tage = verschiebungTage(lokal('2031-05-20'), BEISPIEL_BEZUGSTAG);
     expect(tage % 7).toBe(0);
     expect(rows).toEqual(r11?.beispiele.map((z) => z.map((c) => datumVerschieben(c, tage))));
     expect(r11?.beispiele[0]).not.toEqual(rows[0]);

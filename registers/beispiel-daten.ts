@@ -5,13 +5,10 @@
 // around today. Only fresh copies pass through here; stored rows are never shifted. In the shipped
 // file the document register (R1) carries the dates of the example documents' control tables; once
 // seeded it moves with the other registers, so the document reviews taken over from it lie ahead too.
-import beispieleRoh from '../data/register-beispiele.json';
+// The catalogue loader (katalog.ts) reads the reference day and calls in here.
 
 const TAG_MS = 86_400_000;
 const ISO_DATUM = /(?<![\p{L}\p{N}_-])(\d{4})-(\d{2})-(\d{2})(?![\p{N}])/gu;
-
-/** The reference day of the shipped examples, "YYYY-MM-DD". */
-export const BEISPIEL_BEZUGSTAG: string = (beispieleRoh as unknown as { bezugstag: string }).bezugstag;
 
 /** Day number (days since 1970-01-01) of a calendar date, or null when it is no real date. */
 function tagNummer(y: number, m: number, d: number): number | null {
@@ -27,7 +24,7 @@ const p2 = (n: number): string => String(n).padStart(2, '0');
  * Days from the reference day to `heute`, rounded up to whole weeks: weekdays stay weekdays, and no
  * example deadline is overdue on a first start that was not already overdue on the reference day.
  */
-export function verschiebungTage(heute: Date, bezugstag: string = BEISPIEL_BEZUGSTAG): number {
+export function verschiebungTage(heute: Date, bezugstag: string): number {
   const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(bezugstag);
   const bezug = m ? tagNummer(Number(m[1]), Number(m[2]), Number(m[3])) : null;
   if (bezug === null) return 0;
@@ -46,9 +43,9 @@ export function datumVerschieben(text: string, tage: number): string {
   });
 }
 
-/** Fresh example rows with their dates moved to `heute`; the rows are changed in place. */
-export function beispieleAufHeute(rows: string[][], heute: Date = new Date()): string[][] {
-  const tage = verschiebungTage(heute);
+/** Fresh example rows with their dates moved from `bezugstag` to `heute`; the rows are changed in place. */
+export function beispieleAufHeute(rows: string[][], bezugstag: string, heute: Date = new Date()): string[][] {
+  const tage = verschiebungTage(heute, bezugstag);
   if (tage === 0) return rows;
   for (const row of rows) for (let i = 0; i < row.length; i++) row[i] = datumVerschieben(row[i] ?? '', tage);
   return rows;

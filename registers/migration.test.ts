@@ -1,10 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInitialState, replaceState, state } from '../core/state';
 import { migrateDataset, migrateScrmOwnerRow } from './migration';
-import { registerByNr } from './katalog';
+import { BEISPIEL_BEZUGSTAG, registerByNr } from './katalog';
 import { getRegRows, regRowLabel, regRowsByEinstufung, ensureRegMeta, regMetaStatusPeek } from './zeilen';
 import { normName, tokens, safeFileName } from './namen';
-import { BEISPIEL_BEZUGSTAG } from './beispiel-daten';
 
 const examples = (nr: number): readonly (readonly string[])[] => registerByNr(nr)?.beispiele ?? [];
 

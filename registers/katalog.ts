@@ -3,6 +3,7 @@
 // never by header text or position.
 import katalogRoh from '../data/register-katalog.json';
 import beispieleRoh from '../data/register-beispiele.json';
+import { beispieleAufHeute } from './beispiel-daten';
 
 export type SpaltenArt = 'auswahl' | 'datum';
 export type RegisterAnsicht = 'register' | 'risiko' | 'lieferanten' | 'verborgen';
@@ -64,7 +65,10 @@ interface KatalogDatei {
 
 // Shapes are guaranteed by the schema check (tools/checks/registers.mjs).
 const katalog = katalogRoh as unknown as KatalogDatei;
-const beispiele = (beispieleRoh as unknown as { beispiele: RegMap<string[][]> }).beispiele;
+const beispieleDatei = beispieleRoh as unknown as { bezugstag: string; beispiele: RegMap<string[][]> };
+const beispiele = beispieleDatei.beispiele;
+/** The day the example dates describe ("YYYY-MM-DD"); seeding moves them to the day of seeding. */
+export const BEISPIEL_BEZUGSTAG: string = beispieleDatei.bezugstag;
 
 function deepFreeze<T>(value: T): T {
   if (value && typeof value === 'object' && !Object.isFrozen(value)) {
@@ -187,9 +191,14 @@ export function istFristSpalte(reg: RegisterEintrag | null, idx: number, alle: b
   return liste?.includes(key) ?? false;
 }
 
-/** A fresh, mutable copy of the register's example rows (every row a new list). */
+/** A fresh, mutable copy of the register's example rows (every row a new list), dated around today. */
 export function beispielKopie(reg: RegisterEintrag | null): string[][] {
-  return reg ? reg.beispiele.map((z) => [...z]) : [];
+  return reg
+    ? beispieleAufHeute(
+        reg.beispiele.map((z) => [...z]),
+        BEISPIEL_BEZUGSTAG,
+      )
+    : [];
 }
 
 const ansichtVon = (nr: number | string): RegisterAnsicht | undefined => registerByNr(nr)?.ansicht;

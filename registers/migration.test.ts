@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInitialState, replaceState, state } from '../core/state';
 import { migrateDataset, migrateScrmOwnerRow } from './migration';
-import { registerByNr } from './katalog';
+import { BEISPIEL_BEZUGSTAG, registerByNr } from './katalog';
 import { getRegRows, regRowLabel, regRowsByEinstufung, ensureRegMeta, regMetaStatusPeek } from './zeilen';
 import { normName, tokens, safeFileName } from './namen';
 
@@ -124,8 +124,12 @@ describe('migrateScrmOwnerRow', () => {
 
 describe('row store', () => {
   it('seeds an untouched register with an independent copy of its examples', () => {
+    // On the reference day of the examples the copy equals the shipped rows (other days: beispiel-daten.test.ts).
+    vi.useFakeTimers();
+    vi.setSystemTime(new Date(`${BEISPIEL_BEZUGSTAG}T12:00:00`));
     const r4 = registerByNr(4);
     const rows = getRegRows(r4);
+    vi.useRealTimers();
     expect(rows).toEqual(examples(4).map((r) => [...r]));
     rows[0]![0] = 'changed';
     expect(examples(4)[0]![0]).not.toBe('changed');

@@ -60,6 +60,17 @@ function isoDate(text) {
 }
 const inRange = (text) => text >= '2025-01-01' && text <= '2027-12-31';
 
+// A free-text deadline cell of finished work may record the outcome instead of a pending date
+// ("completed (due 2026-03-31)", "withdrawn 2026-10-12 …", "done as BRT-2026-02 on 2026-06-17"),
+// so that it no longer counts as a deadline; the row's status, where the register has one, must say finished.
+const ERLEDIGT_TEXT = /^(?:completed|withdrawn|done|repeat test)\b.*\b\d{4}-\d{2}-\d{2}\b/;
+const ERLEDIGT_STATUS = new Set(['erledigt', 'behoben', 'zurückgezogen', 'abgeschlossen']);
+function erledigtVermerk(reg, row, text) {
+  if (!ERLEDIGT_TEXT.test(text)) return false;
+  const st = reg.spalten.findIndex((s) => /^status/.test(s.key));
+  return st < 0 || ERLEDIGT_STATUS.has(row[st]);
+}
+
 // --- the example organisation (docs/example-organisation.md) -------------------------------------
 function profil() {
   const md = readFileSync(join(root, 'docs/example-organisation.md'), 'utf8');
@@ -230,7 +241,8 @@ function beispielZellenCheck() {
           s.art !== 'auswahl' &&
           frist.has(s.key) &&
           !FRIST_TEXTSPALTEN.has(`r${r.nr}:${s.key}`) &&
-          !isoDate(c.slice(0, 10))
+          !isoDate(c.slice(0, 10)) &&
+          !erledigtVermerk(r, row, c)
         )
           problems.push(`${wo} ${s.key}: deadline cell does not begin with a date: "${c}"`);
         for (const d of c.match(/\b\d{4}-\d{2}-\d{2}\b/g) ?? [])

@@ -341,6 +341,13 @@ export const checks = [
         }
       }
       expectEqual(problems, 'requirements with documents', rows.filter((r) => r.dokumente.length > 0).length, 156);
+      // One document lays the requirement down; a second or third only where an auditor asks for it too.
+      const jeAnzahl = [1, 2, 3].map((n) => rows.filter((r) => r.dokumente.length === n).length);
+      expectEqual(problems, 'requirements with one / two / three documents', jeAnzahl.join(' / '), '113 / 32 / 11');
+      for (const r of rows) {
+        if (r.dokumente.length > 3) problems.push(`${r.id}: ${r.dokumente.length} documents (at most three)`);
+        if (new Set(r.dokumente).size !== r.dokumente.length) problems.push(`${r.id}: a document is listed twice`);
+      }
       expectEqual(problems, 'distinct document keys', used.size, 66);
       expectEqual(
         problems,

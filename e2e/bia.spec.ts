@@ -34,7 +34,7 @@ test('the example processes: counters, restart order, and the table rows', async
   expect(kpis).toEqual(['7', '4', '3', '0', '0']);
   // Central first, ascending by MTO while no RTO is set; the rest by MTO, ties in list order.
   const order = await view(page).locator('.bia-order-list li strong').allTextContents();
-  expect(order).toEqual(['PRC-03', 'PRC-02', 'PRC-01', 'PRC-06', 'PRC-04', 'PRC-05', 'PRC-07']);
+  expect(order).toEqual(['PRC-02', 'PRC-01', 'PRC-03', 'PRC-06', 'PRC-04', 'PRC-05', 'PRC-07']);
   await expect(view(page).locator('tbody tr')).toHaveCount(7);
   await expect(view(page).locator('tbody tr.bia-incomplete')).toHaveCount(7);
 

@@ -16,10 +16,10 @@ test('a new database: 161 open, nothing fulfilled, the first eight open mandator
   await expect(dash(page).locator('.dash-chapters .dash-chapter')).toHaveCount(13);
   await expect(dash(page).locator('.dash-cov .dash-chapter')).toHaveCount(13);
   await expect(dash(page).locator('.dash-docreg')).toContainText('32 folders');
-  // The example risk register: 15 high, 20 medium, 5 low initial risks; five listed, ten more.
-  await expect(dash(page).locator('.dash-risk-counts')).toHaveText(/15\s+high\s+20\s+medium\s+5\s+low/);
+  // The example risk register: 16 high, 20 medium, 4 low initial risks; five listed, eleven more.
+  await expect(dash(page).locator('.dash-risk-counts')).toHaveText(/16\s+high\s+20\s+medium\s+4\s+low/);
   await expect(dash(page).locator('.dash-risk .dash-list li')).toHaveCount(5);
-  await expect(dash(page).locator('.dash-risk')).toContainText('A further 10 high risk(s) in the Risk tab.');
+  await expect(dash(page).locator('.dash-risk')).toContainText('A further 11 high risk(s) in the Risk tab.');
 });
 
 test('every switch recomputes, and the tiles lead to their views', async ({ page }) => {

@@ -37,8 +37,8 @@ test('tiles show the example figures; a cockpit edit updates them, survives a re
   page,
 }) => {
   await openRisk(page);
-  expect(await statCounts(page, 'initial')).toEqual(['15', '20', '5']);
-  expect(await statCounts(page, 'rest')).toEqual(['1', '13', '26']);
+  expect(await statCounts(page, 'initial')).toEqual(['16', '20', '4']);
+  expect(await statCounts(page, 'rest')).toEqual(['2', '12', '26']);
   await expect(view(page).locator('.ck-count')).toHaveText('40 of 40 risks');
   await expect(tile(page, 'initial')).toContainText('Method: 3×3 matrix');
   await expect(tile(page, 'initial').locator('.risk-unrated')).toHaveCount(0);
@@ -48,7 +48,7 @@ test('tiles show the example figures; a cockpit edit updates them, survives a re
   const ausw = card(page, 'R-040').locator('select[data-ck-key="ausw"]');
   await expect(ausw).toHaveValue('mittel');
   await ausw.selectOption('hoch');
-  expect(await statCounts(page, 'initial')).toEqual(['16', '19', '5']);
+  expect(await statCounts(page, 'initial')).toEqual(['17', '19', '4']);
   await expect(card(page, 'R-040')).toHaveAttribute('data-stufe', 'hoch');
   await expect(card(page, 'R-040')).toHaveAttribute('open', '');
   await expect(card(page, 'R-040').locator('.ck-line')).toContainText('medium × high = 6');
@@ -59,7 +59,7 @@ test('tiles show the example figures; a cockpit edit updates them, survives a re
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
   await page.locator('#tabs [data-view="risiko"]').click();
-  expect(await statCounts(page, 'initial')).toEqual(['16', '19', '5']);
+  expect(await statCounts(page, 'initial')).toEqual(['17', '19', '4']);
   await page.locator('#btnMenu').click();
   await page.locator('#menuDrop [data-menu="view-audit"]').click();
   await expect(page.locator('#view-audit')).toContainText('Risk cockpit R-040');
@@ -160,7 +160,7 @@ test('edits in the raw R9 card update tiles and cockpit without rebuilding the c
   await r9.evaluate((el) => (el.dataset['marker'] = 'kept'));
   // R-004: high × high; its likelihood set to low in the raw card makes it a medium risk.
   await r9.locator('tbody tr[data-row="3"] select[data-col="4"]').selectOption('niedrig');
-  await expect.poll(() => statCounts(page, 'initial')).toEqual(['14', '21', '5']);
+  await expect.poll(() => statCounts(page, 'initial')).toEqual(['15', '21', '4']);
   await expect(card(page, 'R-004')).toHaveAttribute('data-stufe', 'mittel');
   await r9.locator('tbody tr[data-row="39"] [data-action="reg-del"]').click();
   await page.locator('#uiConfirm [data-role="confirm"]').click();

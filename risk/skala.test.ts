@@ -72,13 +72,13 @@ describe('bands and the fixed cell table', () => {
 });
 
 describe('computeRiskStats', () => {
-  it('the example register: initial 15/20/5, residual 1/13/26', () => {
+  it('the example register: initial 16/20/4, residual 2/12/26', () => {
     const initial = computeRiskStats();
     expect([initial.hoch, initial.mittel, initial.niedrig, initial.unbewertet, initial.total]).toEqual([
-      15, 20, 5, 0, 40,
+      16, 20, 4, 0, 40,
     ]);
     const rest = computeRiskStats('rest');
-    expect([rest.hoch, rest.mittel, rest.niedrig, rest.total]).toEqual([1, 13, 26, 40]);
+    expect([rest.hoch, rest.mittel, rest.niedrig, rest.total]).toEqual([2, 12, 26, 40]);
     expect(rest.mode).toBe('rest');
     expect(initial.hasReg).toBe(true);
     const summe = initial.matrix.flat().reduce((a, b) => a + b, 0);

@@ -1,9 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { STORAGE_KEY, openApp, storedDocument } from './helpers';
+import { STORAGE_KEY, openApp, readWithLibreOffice, storedDocument } from './helpers';
 
 const CLOUD = 'Konzept_Cloud-Sicherheitskonzept.md';
 const KLASS = 'Konzept_Datenklassifizierungskonzept.md';
@@ -103,25 +99,7 @@ test('the Word export opens in an independent reader with the document text', as
     page.locator('#docModal [data-action="doc-word"]').click(),
   ]);
   expect(download.suggestedFilename()).toBe('NIS2_cloud_security_concept.doc');
-  const dir = mkdtempSync(join(tmpdir(), 'qzw-doc-'));
-  const file = join(dir, download.suggestedFilename());
-  await download.saveAs(file);
-  execFileSync(
-    'soffice',
-    [
-      `-env:UserInstallation=file://${join(dir, 'profile')}`,
-      '--headless',
-      '--convert-to',
-      'txt:Text (encoded):UTF8',
-      '--outdir',
-      dir,
-      file,
-    ],
-    { timeout: 100_000, stdio: 'ignore' },
-  );
-  const txt = readdirSync(dir).find((f) => f.endsWith('.txt'));
-  expect(txt, 'the reader produced no text file').toBeTruthy();
-  const text = readFileSync(join(dir, txt ?? ''), 'utf8');
+  const text = await readWithLibreOffice(download, 'qzw-doc-');
   expect(text).toContain('Cloud Security Concept');
   expect(text).toContain('Document ID');
   expect(text).toContain('Exportprobe Ä-Ö-Ü 2027');

@@ -1,5 +1,8 @@
-import type { Page } from '@playwright/test';
+import type { Download, Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 export const STORAGE_KEY = 'zephra_standalone_v1';
 
@@ -42,4 +45,27 @@ export function readCsvWithPython(path: string): string[][] {
     { encoding: 'utf8' },
   );
   return JSON.parse(out) as string[][];
+}
+
+/** Saves a download into a fresh folder, has LibreOffice (headless) convert it to text and returns that text. */
+export async function readWithLibreOffice(download: Download, prefix: string): Promise<string> {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  const file = join(dir, download.suggestedFilename());
+  await download.saveAs(file);
+  execFileSync(
+    'soffice',
+    [
+      `-env:UserInstallation=file://${join(dir, 'profile')}`,
+      '--headless',
+      '--convert-to',
+      'txt:Text (encoded):UTF8',
+      '--outdir',
+      dir,
+      file,
+    ],
+    { timeout: 100_000, stdio: 'ignore' },
+  );
+  const txt = readdirSync(dir).find((f) => f.endsWith('.txt'));
+  if (!txt) throw new Error('LibreOffice produced no text file for ' + download.suggestedFilename());
+  return readFileSync(join(dir, txt), 'utf8');
 }

@@ -1,9 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { STORAGE_KEY, openApp } from './helpers';
+import { STORAGE_KEY, openApp, readWithLibreOffice } from './helpers';
 
 const openReports = async (page: Page): Promise<void> => {
   await openApp(page);
@@ -144,25 +144,7 @@ test('"Save for Word" writes the report as a file LibreOffice opens', async ({ p
     page.locator('[data-action="rep-web-word"]').click(),
   ]);
   expect(download.suggestedFilename()).toMatch(/^RIV2-Ozeduza_Compliance-Report_\d{4}-\d{2}-\d{2}\.doc$/);
-  const dir = mkdtempSync(join(tmpdir(), 'qzw-repword-'));
-  const file = join(dir, download.suggestedFilename());
-  await download.saveAs(file);
-  execFileSync(
-    'soffice',
-    [
-      `-env:UserInstallation=file://${join(dir, 'profile')}`,
-      '--headless',
-      '--convert-to',
-      'txt:Text (encoded):UTF8',
-      '--outdir',
-      dir,
-      file,
-    ],
-    { timeout: 100_000, stdio: 'ignore' },
-  );
-  const txt = readdirSync(dir).find((f) => f.endsWith('.txt'));
-  expect(txt).toBeTruthy();
-  const content = readFileSync(join(dir, txt!), 'utf8');
+  const content = await readWithLibreOffice(download, 'qzw-repword-');
   expect(content).toContain('NIS 2 – compliance report');
   expect(content).toContain('Count by status');
 });

@@ -2,7 +2,7 @@
 import { html, type Markup } from '../core/html';
 import { T, etikett, pct } from '../core/texte';
 import { STATUS_COLORS, STATUS_LABELS_REP, getAssess, reqKatalog } from '../requirements';
-import { abschnitt, kpiKachel, reportDateiname, reportHTML } from './rahmen';
+import { abschnitt, kpiKachel, reportDateiname, reportHTML, repTabelle } from './rahmen';
 import { computeReportStats, kapitelText, nachKapitel, type Paar } from './statistik';
 import { nachweisZelle, soaShortText } from './kurztexte';
 import { printReport } from './druck';
@@ -20,27 +20,18 @@ function verteilung(
   map: Record<string, Paar>,
   label: (k: string) => string,
 ): Markup {
-  return html`<table class="rep-tbl">
-    <thead>
-      <tr>
-        <th>${kopf}</th>
-        <th>${T('rep.c.total', 'Gesamt')}</th>
-        <th>${T('rep.c.done', 'Erfüllt / N.A.')}</th>
-        <th>${T('rep.c.level', 'Erfüllungsgrad')}</th>
-      </tr>
-    </thead>
-    <tbody>
-      ${order.map((k) => {
-        const p = map[k] as Paar;
-        return html`<tr>
-          <td>${label(k)}</td>
-          <td>${p.total}</td>
-          <td>${p.done}</td>
-          <td>${pct(p.done, p.total)} %</td>
-        </tr>`;
-      })}
-    </tbody>
-  </table>`;
+  return html`${repTabelle(
+    [kopf, T('rep.c.total', 'Gesamt'), T('rep.c.done', 'Erfüllt / N.A.'), T('rep.c.level', 'Erfüllungsgrad')],
+    order.map((k) => {
+      const p = map[k] as Paar;
+      return html`<tr>
+        <td>${label(k)}</td>
+        <td>${p.total}</td>
+        <td>${p.done}</td>
+        <td>${pct(p.done, p.total)} %</td>
+      </tr>`;
+    }),
+  )}`;
 }
 
 const KAPITEL_SPALTEN = ['Erfüllt', 'Teilweise', 'In Arbeit', 'Nicht erfüllt', 'Offen', 'N.A.'] as const;
@@ -63,56 +54,44 @@ export function complianceReportHTML(): Markup {
     ${kpiKachel(T('rep.c.kpi.open', 'Offen'), anzahl('Offen'), T('rep.c.kpi.openSub', 'noch nicht begonnen'))}
     ${kpiKachel(T('rep.c.kpi.notMet', 'Nicht erfüllt'), anzahl('Nicht erfüllt'), T('rep.c.kpi.notMetSub', 'Handlungsbedarf'))}
   </div>`;
-  const proStatus = html`<table class="rep-tbl">
-    <thead>
-      <tr>
-        <th>${T('rep.c.status', 'Status')}</th>
-        <th>${T('rep.c.number', 'Anzahl')}</th>
-        <th>${T('rep.c.share', 'Anteil')}</th>
-      </tr>
-    </thead>
-    <tbody>
-      ${STATUS_LABELS_REP.map(
-        (s) =>
-          html`<tr>
-            <td>${punkt(s)} ${statusLabel(s)}</td>
-            <td>${anzahl(s)}</td>
-            <td>${pct(anzahl(s), st.total)} %</td>
-          </tr>`,
-      )}
-    </tbody>
-  </table>`;
-  const kapitel = html`<table class="rep-tbl">
-    <thead>
-      <tr>
-        <th>${T('rep.c.chapter', 'Kapitel')}</th>
-        <th>${T('rep.c.req', 'Anf.')}</th>
-        <th>${T('rep.c.fulfilled', 'Erfüllt')}</th>
-        <th>${T('rep.c.partly', 'Teilweise')}</th>
-        <th>${T('rep.c.inProgress', 'In Arbeit')}</th>
-        <th>${T('rep.c.notFulf', 'Nicht erf.')}</th>
-        <th>${T('rep.c.openCol', 'Offen')}</th>
-        <th>${T('rep.c.na', 'N.A.')}</th>
-        <th>${T('rep.c.compl', 'Erf.')}</th>
-      </tr>
-    </thead>
-    <tbody>
-      ${nachKapitel().map((k) => {
-        const z: Record<string, number> = Object.fromEntries(KAPITEL_SPALTEN.map((s) => [s, 0]));
-        for (const r of k.reqs) {
-          const s = getAssess(r.id).status;
-          const spalte = (KAPITEL_SPALTEN as readonly string[]).includes(s) ? s : 'Offen';
-          z[spalte] = (z[spalte] ?? 0) + 1;
-        }
-        return html`<tr>
-          <td>${kapitelText(k)}</td>
-          <td>${k.reqs.length}</td>
-          ${KAPITEL_SPALTEN.map((s) => html`<td>${z[s] ?? 0}</td>`)}
-          <td>${pct((z['Erfüllt'] ?? 0) + (z['N.A.'] ?? 0), k.reqs.length)} %</td>
-        </tr>`;
-      })}
-    </tbody>
-  </table>`;
+  const proStatus = html`${repTabelle(
+    [T('rep.c.status', 'Status'), T('rep.c.number', 'Anzahl'), T('rep.c.share', 'Anteil')],
+    STATUS_LABELS_REP.map(
+      (s) =>
+        html`<tr>
+          <td>${punkt(s)} ${statusLabel(s)}</td>
+          <td>${anzahl(s)}</td>
+          <td>${pct(anzahl(s), st.total)} %</td>
+        </tr>`,
+    ),
+  )}`;
+  const kapitel = html`${repTabelle(
+    [
+      T('rep.c.chapter', 'Kapitel'),
+      T('rep.c.req', 'Anf.'),
+      T('rep.c.fulfilled', 'Erfüllt'),
+      T('rep.c.partly', 'Teilweise'),
+      T('rep.c.inProgress', 'In Arbeit'),
+      T('rep.c.notFulf', 'Nicht erf.'),
+      T('rep.c.openCol', 'Offen'),
+      T('rep.c.na', 'N.A.'),
+      T('rep.c.compl', 'Erf.'),
+    ],
+    nachKapitel().map((k) => {
+      const z: Record<string, number> = Object.fromEntries(KAPITEL_SPALTEN.map((s) => [s, 0]));
+      for (const r of k.reqs) {
+        const s = getAssess(r.id).status;
+        const spalte = (KAPITEL_SPALTEN as readonly string[]).includes(s) ? s : 'Offen';
+        z[spalte] = (z[spalte] ?? 0) + 1;
+      }
+      return html`<tr>
+        <td>${kapitelText(k)}</td>
+        <td>${k.reqs.length}</td>
+        ${KAPITEL_SPALTEN.map((s) => html`<td>${z[s] ?? 0}</td>`)}
+        <td>${pct((z['Erfüllt'] ?? 0) + (z['N.A.'] ?? 0), k.reqs.length)} %</td>
+      </tr>`;
+    }),
+  )}`;
   const titel = T('rep.compliance.titel', 'NIS 2 – Compliance-Bericht');
   return reportHTML(
     titel,
@@ -153,21 +132,7 @@ export function soaReportHTML(): Markup {
     return html`<div class="rep-chapterbar">
         ${kapitelText(k)} · ${T('rep.soa.count', '{itemsAnzahl} Anforderungen', { itemsAnzahl: k.reqs.length })}
       </div>
-      <table class="rep-tbl">
-        <thead>
-          <tr>
-            <th>${T('rep.soa.clause', 'Klausel-Nr.')}</th>
-            <th>${T('rep.soa.req', 'Anforderung')}</th>
-            <th>${T('rep.soa.obl', 'Verb.')}</th>
-            <th>${T('rep.soa.applicable', 'Anwendbar')}</th>
-            <th>${T('rep.soa.impl', 'Umsetzung')}</th>
-            <th>${T('rep.soa.evidence', 'Verknüpfte Dokumente / Nachweise')}</th>
-          </tr>
-        </thead>
-        <tbody>
-          ${zeilen}
-        </tbody>
-      </table>`;
+      ${repTabelle([T('rep.soa.clause', 'Klausel-Nr.'), T('rep.soa.req', 'Anforderung'), T('rep.soa.obl', 'Verb.'), T('rep.soa.applicable', 'Anwendbar'), T('rep.soa.impl', 'Umsetzung'), T('rep.soa.evidence', 'Verknüpfte Dokumente / Nachweise')], zeilen)}`;
   });
   const titel = T('rep.soa.titel', 'Erklärung zur Anwendbarkeit (SoA) – NIS 2');
   return reportHTML(

@@ -12,7 +12,7 @@ import {
   sortRequirementsByNis2,
   type Anforderung,
 } from '../requirements';
-import { abschnitt, kpiKachel, reportDateiname, reportHTML } from './rahmen';
+import { abschnitt, kpiKachel, reportDateiname, reportHTML, repTabelle } from './rahmen';
 import { nachweisZelle, nwHasNachweis, nwShortText } from './kurztexte';
 import { printReport } from './druck';
 
@@ -48,21 +48,17 @@ export function nachweisReportHTML(): Markup {
       <td>${nachweisZelle(r, a)}</td>
     </tr>`;
   });
-  const tabelle = html`<table class="rep-tbl">
-    <thead>
-      <tr>
-        <th>${T('rep.nw.col.ref', 'NIS-2-Bezug')}</th>
-        <th>${T('rep.nw.col.clause', 'Klausel')}</th>
-        <th>${T('rep.nw.col.req', 'Anforderung')}</th>
-        <th>${T('rep.nw.col.status', 'Status')}</th>
-        <th>${T('rep.nw.col.doc', 'Dokumentiert?')}</th>
-        <th>${T('rep.nw.col.evidence', 'Verknüpfte Dokumente / Nachweise')}</th>
-      </tr>
-    </thead>
-    <tbody>
-      ${zeilen}
-    </tbody>
-  </table>`;
+  const tabelle = repTabelle(
+    [
+      T('rep.nw.col.ref', 'NIS-2-Bezug'),
+      T('rep.nw.col.clause', 'Klausel'),
+      T('rep.nw.col.req', 'Anforderung'),
+      T('rep.nw.col.status', 'Status'),
+      T('rep.nw.col.doc', 'Dokumentiert?'),
+      T('rep.nw.col.evidence', 'Verknüpfte Dokumente / Nachweise'),
+    ],
+    zeilen,
+  );
   const titel = T('rep.nw.titel', 'Dokumentationsnachweis je Pflicht — sortiert nach NIS 2');
   return reportHTML(
     titel,

@@ -6,7 +6,7 @@ import { T, LP } from '../core/texte';
 import { state } from '../core/state';
 import { biaHours, biaIsZentral, biaProcessList, ensureBia } from '../bia';
 import { docKategorie, docListGefuehrt, docByFile, docTitle, getDocWork, sanitizeDocHtml } from '../documents';
-import { abschnitt, reportDateiname, reportHTML } from './rahmen';
+import { abschnitt, reportDateiname, reportHTML, repTabelle } from './rahmen';
 import { repRegisterBlock } from './register-block';
 import { printReport } from './druck';
 
@@ -152,25 +152,17 @@ function meldefristen(d: LandDaten): Markup {
     ],
     [T('rep.nf.gdpr34', 'DSGVO Art. 34 (Betroffene)'), T('rep.nf.undue', 'unverzüglich'), T('rep.nf.gdpr34What', '')],
   ];
-  return html`<table class="rep-tbl">
-      <thead>
-        <tr>
-          <th>${T('rep.nf.regime', 'Regime')}</th>
-          <th>${T('rep.nf.deadline', 'Frist')}</th>
-          <th>${T('rep.nf.what', 'Was')}</th>
-        </tr>
-      </thead>
-      <tbody>
-        ${zeilen.map(
-          ([a, b, c]) =>
-            html`<tr>
-              <td>${a}</td>
-              <td class="nowrap">${b}</td>
-              <td>${c}</td>
-            </tr>`,
-        )}
-      </tbody>
-    </table>
+  return html`${repTabelle(
+      [T('rep.nf.regime', 'Regime'), T('rep.nf.deadline', 'Frist'), T('rep.nf.what', 'Was')],
+      zeilen.map(
+        ([a, b, c]) =>
+          html`<tr>
+            <td>${a}</td>
+            <td class="nowrap">${b}</td>
+            <td>${c}</td>
+          </tr>`,
+      ),
+    )}
     <p class="rep-note">${T('rep.nf.deadlineNote', '', { portal: d.portalName, domain: bareDomain(d.portal) })}</p>`;
 }
 
@@ -186,25 +178,17 @@ function behoerden(d: LandDaten): Markup {
     d.polHinweis,
     bareDomain(d.polWeb) + ' · ' + T('rep.nf.emergencyNo', 'Notruf') + ' ' + d.notruf,
   ]);
-  return html`<table class="rep-tbl">
-      <thead>
-        <tr>
-          <th>${T('rep.nf.position', 'Stelle')}</th>
-          <th>${T('rep.nf.purpose', 'Zweck')}</th>
-          <th>${T('rep.nf.contact', 'Kontakt / Web')}</th>
-        </tr>
-      </thead>
-      <tbody>
-        ${zeilen.map(
-          ([a, b, c]) =>
-            html`<tr>
-              <td>${a}</td>
-              <td>${b}</td>
-              <td>${c}</td>
-            </tr>`,
-        )}
-      </tbody>
-    </table>
+  return html`${repTabelle(
+      [T('rep.nf.position', 'Stelle'), T('rep.nf.purpose', 'Zweck'), T('rep.nf.contact', 'Kontakt / Web')],
+      zeilen.map(
+        ([a, b, c]) =>
+          html`<tr>
+            <td>${a}</td>
+            <td>${b}</td>
+            <td>${c}</td>
+          </tr>`,
+      ),
+    )}
     <p class="rep-note">${T('rep.nf.authorityNote', '', { domain: bareDomain(d.behoerdeWeb) })}</p>`;
 }
 
@@ -225,19 +209,15 @@ function eigeneKontakte(): Markup {
     ];
   });
   if (zeilen.length === 0) return html`<p class="rep-note">${T('rep.nf.noContacts', '')}</p>`;
-  return html`<table class="rep-tbl">
-    <thead>
-      <tr>
-        <th>${T('rep.nf.role', 'Rolle')}</th>
-        <th>${T('rep.nf.name', 'Name / Funktion')}</th>
-        <th>${T('rep.nf.phone', 'Telefon')}</th>
-        <th>${T('rep.nf.mail', 'E-Mail')}</th>
-      </tr>
-    </thead>
-    <tbody>
-      ${zeilen}
-    </tbody>
-  </table>`;
+  return repTabelle(
+    [
+      T('rep.nf.role', 'Rolle'),
+      T('rep.nf.name', 'Name / Funktion'),
+      T('rep.nf.phone', 'Telefon'),
+      T('rep.nf.mail', 'E-Mail'),
+    ],
+    zeilen,
+  );
 }
 
 function biaAuszug(): Markup {
@@ -258,23 +238,7 @@ function biaAuszug(): Markup {
       <td>${verantwortlich || '—'}</td>
     </tr>`;
   });
-  return html`<table class="rep-tbl">
-      <thead>
-        <tr>
-          <th>${T('rep.nf.rank', 'Rang')}</th>
-          <th>${T('rep.nf.process', 'Prozess')}</th>
-          <th>${T('rep.nf.class', 'Einstufung')}</th>
-          <th>RTO</th>
-          <th>RPO</th>
-          <th>${T('rep.nf.mto', 'MTA (R5)')}</th>
-          <th>${T('rep.nf.ownRank', 'Eigener Rang')}</th>
-          <th>${T('rep.nf.resp', 'Verantwortlich')}</th>
-        </tr>
-      </thead>
-      <tbody>
-        ${zeilen}
-      </tbody>
-    </table>
+  return html`${repTabelle([T('rep.nf.rank', 'Rang'), T('rep.nf.process', 'Prozess'), T('rep.nf.class', 'Einstufung'), 'RTO', 'RPO', T('rep.nf.mto', 'MTA (R5)'), T('rep.nf.ownRank', 'Eigener Rang'), T('rep.nf.resp', 'Verantwortlich')], zeilen)}
     <p class="rep-note">${T('rep.nf.orderNote', '')}</p>`;
 }
 

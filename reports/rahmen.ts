@@ -136,3 +136,17 @@ export const abschnitt = (titel: string, inhalt: Markup): Markup =>
     <h2>${titel}</h2>
     ${inhalt}
   </section>`;
+
+/** A report table: one header row, then the given rows. */
+export function repTabelle(kopf: readonly (string | Markup)[], zeilen: readonly Markup[]): Markup {
+  return html`<table class="rep-tbl">
+    <thead>
+      <tr>
+        ${kopf.map((k) => html`<th>${k}</th>`)}
+      </tr>
+    </thead>
+    <tbody>
+      ${zeilen}
+    </tbody>
+  </table>`;
+}

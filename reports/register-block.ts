@@ -1,6 +1,7 @@
 // A register printed as a table, optionally filtered to a classification (R6 "wichtig"; R8, printed
 // from its carrier R6, "kritisch").
 import { html, type Markup } from '../core/html';
+import { repTabelle } from './rahmen';
 import { T, etikett } from '../core/texte';
 import { isMergedAwayRegNr, mergedRegCarrier, registerByNr, regRowsByEinstufung } from '../registers';
 
@@ -18,21 +19,15 @@ export function repRegisterTable(nr: number | string, einstufung?: string): Mark
   );
   if (rows.length === 0)
     return html`<p class="rep-note">${T('ui.rep.registerLeer', '', { nr: traeger.nr, name: traeger.name })}</p>`;
-  return html`<table class="rep-tbl">
-    <thead>
-      <tr>
-        ${traeger.spalten.map((h) => html`<th>${h}</th>`)}
-      </tr>
-    </thead>
-    <tbody>
-      ${rows.map(
-        (r) =>
-          html`<tr>
-            ${traeger.spalten.map((_, i) => html`<td>${zelle(r[i]).trim() || '—'}</td>`)}
-          </tr>`,
-      )}
-    </tbody>
-  </table>`;
+  return repTabelle(
+    traeger.spalten,
+    rows.map(
+      (r) =>
+        html`<tr>
+          ${traeger.spalten.map((_, i) => html`<td>${zelle(r[i]).trim() || '—'}</td>`)}
+        </tr>`,
+    ),
+  );
 }
 
 /** Heading "R{nr} · name" (with " – Classification: label" when filtered) and the table. */

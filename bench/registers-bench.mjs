@@ -24,10 +24,20 @@ import { startDispatch } from './core/dispatch';
 import { register } from './registers/index';
 import { registerByNr, getRegRows } from './registers/index';
 import { renderRegisters } from './registers/register-view';
-import { applyRegFilters, measureAllRegHeads, regFilter, regZeileBis } from './registers/register-karte';
+import {
+  applyRegFilters,
+  measureAllRegHeads,
+  regCardHTML,
+  regFilter,
+  regZeileBis,
+} from './registers/register-karte';
+import { setMarkup } from './core/dom';
+import { html } from './core/html';
 import { onCellBlur, onCellFocus, onCellInput, onSelectChange } from './registers/register-edit';
 import { exportRegisterCSV, importRegisterCSV, regCsvText } from './registers/register-csv';
 import { parseCSV } from './registers/csv';
+import { saveState } from './core/persist';
+import { pushUndo } from './core/undo';
 register();
 startDispatch();
 const NR = 3;
@@ -77,6 +87,18 @@ window.regBench = {
     const t0 = performance.now();
     parseCSV(text);
     return performance.now() - t0;
+  },
+  // The register's card alone, placed in the page (as another view hosting it does), then removed.
+  async card() {
+    const box = document.createElement('div');
+    box.id = 'bench-card';
+    document.body.prepend(box);
+    const r = await schritt(() => {
+      setMarkup(box, html\`\${regCardHTML(registerByNr(NR))}\`);
+      applyRegFilters(NR);
+    });
+    box.remove();
+    return r;
   },
   first: () => schritt(() => renderRegisters()),
   // Back to the view after it was drawn and hidden: shown, then the measuring every switch runs.
@@ -138,6 +160,14 @@ window.regBench = {
     return { most, gap, lastRow: Number(last?.dataset.row) };
   },
   rows: () => getRegRows(registerByNr(NR)).length,
+  // What every edit and import pays outside the table: the undo point and the save of the document.
+  undoAndSave() {
+    const t0 = performance.now();
+    pushUndo();
+    const t1 = performance.now();
+    saveState();
+    return { undo: t1 - t0, save: performance.now() - t1 };
+  },
 };
 `;
 const bundle = await build({
@@ -154,7 +184,8 @@ const pageHtml = `<!doctype html><html lang="en"><head><meta charset="utf-8"><st
 <body><section class="view" id="view-register"></section><div id="toast"></div><script src="bench.js"></script></body></html>`;
 
 const STEPS = [
-  ['first', 'first rows'],
+  ['card', 'first rows, the card alone'],
+  ['first', 'first rows, register view'],
   ['show', 'switch to the view'],
   ['filter', 'column filter'],
   ['editText', 'text cell edit'],
@@ -172,7 +203,13 @@ const goal = (what, target, figure, ok) => goals.push(`GOAL|${what}|${target}|${
 const rowsBySize = new Map();
 try {
   for (const n of SIZES) {
-    const res = Object.fromEntries([...STEPS.map(([k]) => [k, []]), ['parse', []], ['scroll', []]]);
+    const res = Object.fromEntries([
+      ...STEPS.map(([k]) => [k, []]),
+      ['parse', []],
+      ['scroll', []],
+      ['undo', []],
+      ['save', []],
+    ]);
     const gaps = Object.fromEntries(STEPS.map(([k]) => [k, []]));
     let csvBytes = 0;
     let most = 0;
@@ -195,6 +232,7 @@ try {
         // The reference first, while the page holds no table (best of three).
         const text = b.csv();
         const parse = Math.min(b.parse(text), b.parse(text), b.parse(text));
+        const card = await b.card();
         const first = await b.first();
         const show = await b.show();
         const filter = await b.filter();
@@ -205,8 +243,12 @@ try {
         const imp = await b.importCsv(text);
         const rowsAfterImport = b.rows();
         const scroll = await b.scroll();
+        const { undo, save } = b.undoAndSave();
         return {
+          undo,
+          save,
           parse,
+          card,
           first,
           show,
           filter,
@@ -226,6 +268,8 @@ try {
       most = Math.max(most, m.scroll.most);
       res.parse.push(m.parse);
       res.scroll.push(m.scroll.gap);
+      res.undo.push(m.undo);
+      res.save.push(m.save);
       for (const [k] of STEPS) {
         res[k].push(m[k].ms);
         gaps[k].push(m[k].gap);
@@ -253,6 +297,9 @@ try {
       );
     }
     console.log(`${'scrolling top to bottom'.padEnd(26)} longest frame ${median(res.scroll).toFixed(0)} ms`);
+    console.log(
+      `edits and the import include an undo point (${median(res.undo).toFixed(1)} ms) and the save of the document (${median(res.save).toFixed(1)} ms)`,
+    );
     console.log(`table rows in the page while scrolling: at most ${most}`);
     goal(
       `register ${n.toLocaleString('en')} rows: longest frame gap (${worstGapStep})`,

@@ -401,7 +401,12 @@ export function fensterMessen(table: HTMLTableElement, vergessen = false): void 
     f.kopf = false;
   }
   // A table far from the viewport is measured when it comes near (a scroll of the page).
-  if (sicht(table)?.hoehe !== 0) messen(table, f, false, halt);
+  const nah = sicht(table);
+  if (nah && nah.hoehe > 0 && !f.kopf) {
+    kopfMessen(table);
+    f.kopf = true;
+  }
+  if (nah?.hoehe !== 0) messen(table, f, false, halt);
   pruefen(table, f);
 }
 

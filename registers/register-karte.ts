@@ -305,7 +305,7 @@ function tabellenStartenBald(): void {
   startGeplant = true;
   setTimeout(() => {
     startGeplant = false;
-    measureAllRegHeads();
+    if (typeof document !== 'undefined') measureAllRegHeads();
   }, 0);
 }
 

@@ -28,6 +28,7 @@ import {
 } from './register-edit';
 import { exportRegisterCSV, importRegisterCSV } from './register-csv';
 import { installSpaltenGesten } from './spalten-gesten';
+import { installFenster } from './register-fenster';
 import { REG_SUCHGRUPPE } from './suche';
 import {
   applyFristFilters,
@@ -172,6 +173,7 @@ export function register(): void {
 
   if (typeof document !== 'undefined') {
     installSpaltenGesten(document);
+    installFenster(document);
     document.addEventListener('keydown', (ev) => {
       const th = ev.target instanceof Element ? ev.target.closest<HTMLElement>('th[data-action="frist-sort"]') : null;
       if (!th || (ev.key !== 'Enter' && ev.key !== ' ')) return;

@@ -19,7 +19,17 @@ import {
   setZelle,
   zelle,
 } from './zeilen';
-import { applyRegFilters, refreshRegRow, refreshRegTable, regFilter } from './register-karte';
+import {
+  applyRegFilters,
+  measureAllRegHeads,
+  refreshRegRow,
+  refreshRegTable,
+  regFilter,
+  regFilterLeeren,
+  regZeileBis,
+} from './register-karte';
+import { textZellenAnpassen } from './register-fenster';
+import { aktiveFilter } from './register-filter';
 import { getRegZoom, setRegZoom } from './anzeige';
 import { pickerWert } from './fristen-datum';
 import { regRowsChanged } from './hooks';
@@ -74,6 +84,7 @@ export function onCellInput(el: HTMLElement): void {
   burstCommit();
   setZelle(getRegRows(z.reg), z.row, z.col, input.value);
   debounceSave();
+  if (input instanceof HTMLTextAreaElement) textZellenAnpassen([input]);
 }
 
 export function onCellBlur(el: HTMLElement): void {
@@ -129,6 +140,8 @@ export function regAddRow(nr: string): void {
   pushUndo();
   rows.push(Array.from({ length: reg.spalten.length }, () => ''));
   nachZeilenAktion(reg);
+  // The new row is the last one: the table scrolls to it, wherever its window stood (unless a filter hides it).
+  if (aktiveFilter(reg.nr).length === 0) regZeileBis(reg.nr, rows.length - 1);
 }
 
 export function regDeleteRow(nr: string, rowIdx: number): void {
@@ -240,14 +253,10 @@ export function onFilterInput(el: HTMLElement): void {
 }
 
 export function regFilterClear(nr: string): void {
-  if (!registerByNr(nr)) return;
-  regFilter(nr).clear();
-  document
-    .querySelectorAll<HTMLInputElement>(`table[data-reg-table="${Number(nr)}"] .reg-filter`)
-    .forEach((i) => (i.value = ''));
-  applyRegFilters(nr);
+  regFilterLeeren(nr);
 }
 
 export function regZoomStep(delta: number): void {
   setRegZoom(delta === 0 ? 100 : getRegZoom() + delta);
+  measureAllRegHeads(true); // row heights follow the font
 }

@@ -2,20 +2,18 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { createInitialState, replaceState, state } from '../core/state';
 import { setMarkup } from '../core/dom';
 import { html } from '../core/html';
+import { LESEMODUS } from '../core/lesemodus';
 import { registerByNr, type RegisterEintrag } from './katalog';
 import {
-  REG_BLOCK_ERST,
-  REG_GROSS_AB,
-  REG_NAH,
   applyRegFilters,
   rebuildRegTable,
   refreshRegTable,
   regCardHTML,
   regFilter,
-  regRenderFertig,
   regZeileBis,
   zeilePasst,
 } from './register-karte';
+import { REG_FENSTER_START } from './register-fenster';
 import { setColOrder } from './anzeige';
 import { kpiZeile } from './fristen-sprung';
 
@@ -44,52 +42,80 @@ beforeEach(() => {
   setMarkup(document.body, html``);
 });
 
-describe('register body drawn in slices', () => {
+// Without layout (as here, and while a view is hidden) a window holds REG_FENSTER_START rows; the
+// browser tests cover scrolling with real layout.
+const luecke = (lage: string): HTMLTableRowElement | null =>
+  table().querySelector<HTMLTableRowElement>(`tbody > tr[data-luecke="${lage}"]`);
+const datenZeilen = (): number[] => rowIdx().filter((i) => !Number.isNaN(i));
+
+describe('windowed register body', { timeout: 30_000 }, () => {
   it.each([
-    [REG_BLOCK_ERST - 1, false],
-    [REG_BLOCK_ERST, false],
-    [REG_BLOCK_ERST + 1, true],
-    [333, true],
-  ])('%i rows: first block at once, busy=%s, then every row in order', async (n, busy) => {
+    [0, false],
+    [REG_FENSTER_START, false],
+    [REG_FENSTER_START + 1, true],
+    [20000, true],
+  ])('%i rows: the first window is drawn, a spacer stands in for the rest: %s', (n, rest) => {
     seed(n);
     showCard();
-    expect(rowIdx()).toEqual(range(Math.min(n, REG_BLOCK_ERST)));
-    expect(table().getAttribute('aria-busy') === 'true').toBe(busy);
-    await regRenderFertig(NR);
-    expect(rowIdx()).toEqual(range(n));
-    expect(table().hasAttribute('aria-busy')).toBe(false);
-    // The cells show the stored rows.
-    const last = drawn()[n - 1]!.querySelector<HTMLTextAreaElement>('td[data-col="0"] textarea')!;
-    expect(last.value).toBe('AST-' + (n - 1));
+    expect(datenZeilen()).toEqual(range(Math.min(n, REG_FENSTER_START)));
+    expect(luecke('oben')).toBeNull();
+    expect(luecke('unten') !== null).toBe(rest);
+    if (rest) expect(parseFloat(luecke('unten')!.cells[0]!.style.height)).toBeGreaterThan(n - REG_FENSTER_START);
+    expect(document.querySelector('.reg-count')!.textContent).toContain(String(n));
+    if (n > 0) {
+      const last = drawn()[Math.min(n, REG_FENSTER_START) - 1]!;
+      expect(last.querySelector<HTMLTextAreaElement>('td[data-col="0"] textarea')!.value).toBe(
+        'AST-' + (Math.min(n, REG_FENSTER_START) - 1),
+      );
+    }
   });
 
-  it('applies the filters to rows drawn later and counts all stored rows at once', async () => {
-    const rows = seed(300);
+  it('draws only rows passing the filters and counts them over all stored rows', () => {
+    const rows = seed(3000);
     regFilter(NR).set(1, 'NAME 3');
     showCard();
-    const info = document.querySelector('.reg-filter-info')!;
-    const expected = rows.filter((r) => r[1] === 'name 3').length;
-    expect(info.textContent).toMatch(new RegExp(`\\b${expected}\\b.*\\b300\\b`));
-    await regRenderFertig();
-    const f: [number, string][] = [[1, 'name 3']];
-    expect(drawn().map((tr) => tr.hidden)).toEqual(rows.map((r) => !zeilePasst(reg(), r, f)));
+    const passend = range(3000).filter((i) => zeilePasst(reg(), rows[i]!, [[1, 'name 3']]));
+    expect(datenZeilen()).toEqual(passend.slice(0, REG_FENSTER_START));
+    expect(document.querySelector('.reg-filter-info')!.textContent).toMatch(
+      new RegExp(`\\b${passend.length}\\b.*\\b3000\\b`),
+    );
+    // Clearing the filter draws from the first row again.
+    regFilter(NR).clear();
+    applyRegFilters(NR);
+    expect(datenZeilen()).toEqual(range(REG_FENSTER_START));
   });
 
-  it('draws a row not drawn yet at once when asked for it, without duplicates later', async () => {
-    seed(400);
+  it.each([
+    [5000, 4321],
+    [5000, 4999],
+    [5000, 3],
+    [60, 59],
+  ])('%i rows: a row asked for is brought into the window with its neighbours', (n, ziel) => {
+    seed(n);
     showCard();
-    const tr = regZeileBis(NR, 250);
-    expect(tr?.dataset['row']).toBe('250');
+    const tr = regZeileBis(NR, ziel);
+    expect(tr?.dataset['row']).toBe(String(ziel));
     expect(tr?.isConnected).toBe(true);
-    expect(rowIdx()).toEqual(range(251));
-    expect(regZeileBis(NR, 400)).toBeNull(); // beyond the stored rows
-    await regRenderFertig(NR);
-    expect(rowIdx()).toEqual(range(400));
+    const idx = datenZeilen();
+    expect(idx.length).toBeLessThanOrEqual(REG_FENSTER_START);
+    expect(idx).toEqual(range(idx.length).map((i) => idx[0]! + i)); // one run, in row order
+    expect(idx).toContain(Math.min(n - 1, ziel + 1));
+    expect(luecke('oben') !== null).toBe(idx[0]! > 0);
+    expect(luecke('unten') !== null).toBe(idx[idx.length - 1]! < n - 1);
+    expect(regZeileBis(NR, n)).toBeNull(); // beyond the stored rows
+  });
+
+  it('a row hidden by a filter is shown by clearing that register’s filters', () => {
+    seed(500);
+    regFilter(NR).set(1, 'name 3');
+    showCard();
+    expect(regZeileBis(NR, 401)?.dataset['row']).toBe('401'); // "name 2"
+    expect([...regFilter(NR).values()].join('')).toBe('');
   });
 
   it.each([
     [
-      'rows removed while drawing',
+      'rows removed',
       (): void => {
         state.register['reg_' + NR] = (state.register['reg_' + NR] as string[][]).slice(0, 150);
         refreshRegTable(NR);
@@ -98,7 +124,7 @@ describe('register body drawn in slices', () => {
       0,
     ],
     [
-      'columns reordered while drawing',
+      'columns reordered',
       (): void => {
         setColOrder(reg(), [5, ...range(16).filter((c) => c !== 5)]);
         rebuildRegTable(NR);
@@ -106,89 +132,32 @@ describe('register body drawn in slices', () => {
       400,
       5,
     ],
-  ])('%s: the table ends up complete and current', async (_label, change, n, firstCol) => {
+  ])('%s after a jump: the window is current and within the rows', (_label, change, n, firstCol) => {
     seed(400);
     showCard();
-    await new Promise((r) => setTimeout(r, 0)); // let one slice run
-    change();
-    await regRenderFertig(NR);
-    expect(rowIdx()).toEqual(range(n));
-    for (const tr of drawn()) expect(tr.cells[0]!.dataset['col']).toBe(String(firstCol));
-  });
-
-  it('a table replaced before it was complete releases its waiters; the new one completes', async () => {
-    seed(300);
-    showCard();
-    const wait = regRenderFertig(NR);
-    showCard(); // a full redraw of the view replaces the table
-    await wait;
-    expect(rowIdx()).toEqual(range(300));
-  });
-});
-
-describe('large-table mark', () => {
-  const gross = (): boolean => table().hasAttribute('data-reg-gross');
-  it.each([
-    [REG_GROSS_AB - 1, false],
-    [REG_GROSS_AB, false],
-    [REG_GROSS_AB + 1, true],
-    [REG_GROSS_AB * 3, true],
-  ])('%i rows drawn with the card: marked=%s', async (n, marked) => {
-    seed(n);
-    showCard();
-    expect(gross()).toBe(marked);
-    await regRenderFertig(NR);
-    expect(gross()).toBe(marked);
-  });
-
-  it.each([
-    ['grows past the threshold, body redrawn', REG_GROSS_AB, REG_GROSS_AB + 1, refreshRegTable, true],
-    ['shrinks to the threshold, body redrawn', REG_GROSS_AB + 1, REG_GROSS_AB, refreshRegTable, false],
-    ['grows past the threshold, table rebuilt', 10, REG_GROSS_AB + 50, rebuildRegTable, true],
-    ['shrinks below the threshold, table rebuilt', REG_GROSS_AB + 50, 10, rebuildRegTable, false],
-  ])('%s', async (_label, vorher, nachher, redraw, marked) => {
-    seed(vorher);
-    showCard();
-    seed(nachher);
-    redraw(NR);
-    expect(gross()).toBe(marked);
-    await regRenderFertig(NR);
-    expect(rowIdx()).toEqual(range(nachher));
-  });
-});
-
-describe('rows laid out in full around a row asked for', () => {
-  const nah = (): number[] =>
-    drawn()
-      .filter((tr) => tr.hasAttribute('data-reg-nah'))
-      .map((tr) => Number(tr.dataset['row']));
-  // Rows still to be drawn join later, unmarked: the window covers the rows drawn at the jump.
-  const fenster = (n: number, ziel: number): number[] =>
-    range(n).filter((i) => i >= ziel - REG_NAH && i <= Math.min(ziel + REG_NAH, Math.max(ziel, REG_BLOCK_ERST - 1)));
-
-  it.each([
-    [REG_GROSS_AB * 2, 0],
-    [REG_GROSS_AB * 2, 5],
-    [REG_GROSS_AB * 2, REG_GROSS_AB + 7],
-    [REG_GROSS_AB * 2, REG_GROSS_AB * 2 - 1],
-    [REG_GROSS_AB, 120],
-  ])('%i rows, row %i: the rows within the window of a large table, none in a small one', (n, ziel) => {
-    seed(n);
-    showCard();
-    expect(regZeileBis(NR, ziel)?.dataset['row']).toBe(String(ziel));
-    expect(nah()).toEqual(n > REG_GROSS_AB ? fenster(n, ziel) : []);
-  });
-
-  it('a second jump moves the window; rows drawn later do not join it', async () => {
-    const n = REG_GROSS_AB * 3;
-    seed(n);
-    showCard();
-    regZeileBis(NR, 100);
     regZeileBis(NR, 300);
-    expect(nah()).toEqual(fenster(n, 300));
-    await regRenderFertig(NR);
-    expect(rowIdx()).toEqual(range(n));
-    expect(nah()).toEqual(fenster(n, 300));
+    change();
+    const idx = datenZeilen();
+    expect(idx.length).toBeGreaterThan(0);
+    expect(Math.max(...idx)).toBeLessThan(n);
+    for (const tr of drawn().filter((t) => t.dataset['row'] !== undefined))
+      expect(tr.cells[0]!.dataset['col']).toBe(String(firstCol));
+    expect(table().tHead!.querySelector('th[data-col]')!.getAttribute('data-col')).toBe(String(firstCol));
+  });
+
+  it('rows drawn in read mode are born locked', () => {
+    seed(500);
+    showCard();
+    LESEMODUS.manual = true;
+    try {
+      regZeileBis(NR, 450);
+      const tr = table().querySelector('tbody > tr[data-row="450"]')!;
+      const editors = [...tr.querySelectorAll<HTMLInputElement>('[data-lm-lock]')];
+      expect(editors.length).toBe(reg().spalten.length);
+      expect(editors.every((e) => e.disabled)).toBe(true);
+    } finally {
+      LESEMODUS.manual = false;
+    }
   });
 });
 

@@ -2,8 +2,9 @@
 // then the shell boots. No logic lives here.
 import { boot } from './core/boot';
 import { replaceState, createInitialState } from './core/state';
+import { setDatumsformat } from './core/datum';
 import { register as registerMasterdata } from './masterdata';
-import { register as registerRequirements, setReqVerweise, vdsSchichtZeigen } from './requirements';
+import { register as registerRequirements, datumsformatIso, setReqVerweise, vdsSchichtZeigen } from './requirements';
 import { register as registerRegisters, fristJumpToRegister, regMetaStatusPeek } from './registers';
 import {
   register as registerDocuments,
@@ -14,6 +15,8 @@ import {
   setDocVdsSchicht,
 } from './documents';
 
+// Every view shows dates in the edition's one format.
+setDatumsformat(datumsformatIso());
 registerMasterdata();
 registerRequirements();
 registerRegisters();

@@ -235,5 +235,6 @@ test('a next review date of the document register reaches the deadline view', as
   await next.blur();
   await page.locator('#tabs [data-view="fristen"]').click();
   await expect(page.locator('#view-fristen')).toContainText('Document: Data Classification Concept');
-  await expect(page.locator('#view-fristen')).toContainText('15.01.2031');
+  // Typed as DD.MM.YYYY, shown in the edition's one format.
+  await expect(page.locator('#view-fristen')).toContainText('2031-01-15');
 });

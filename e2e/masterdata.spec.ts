@@ -34,7 +34,11 @@ test('typing the organisation name updates the header at once and undoes in one 
   expect((await storedKunde(page)).organisation).toBe('');
   const log = await page.evaluate(() => (window as any).qzwTest.state().auditLog);
   expect(log).toHaveLength(1);
-  expect(log[0]).toMatchObject({ area: 'Stammdaten', action: 'Feld geändert', detail: 'organisation updated' });
+  expect(log[0]).toMatchObject({
+    area: 'Stammdaten',
+    action: 'Feld geändert',
+    detail: 'Organisation / company updated',
+  });
 });
 
 test('a logo over 1,500,000 bytes is refused; exactly 1,500,000 bytes is taken', async ({ page }) => {
@@ -106,8 +110,8 @@ test('the glossary shows its sections and all 13 chapters of the regulation text
 test('the global search finds glossary terms and jumps to the glossary', async ({ page }) => {
   await openApp(page);
   await page.locator('#gsInput').fill('Informationssicherheitsbeauftragter');
-  const group = page.locator('#gsResults .gs-group', { hasText: 'Glossar' });
-  await expect(group.locator('.gs-head')).toHaveText('Glossar');
+  const group = page.locator('#gsResults .gs-group', { hasText: 'Glossary' });
+  await expect(group.locator('.gs-head')).toHaveText('Glossary');
   await group.locator('.gs-hit').first().click();
   await expect(page.locator('#view-glossar')).toBeVisible();
   await expect(page.locator('#gsInput')).toHaveValue('');

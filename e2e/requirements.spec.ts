@@ -359,7 +359,7 @@ test('global search jumps to the card; a jump expands the chapter even under a s
   await page.locator('#tabs [data-view="anforderungen"]').click();
   await page.locator('#reqSidebar [data-filter="filterStatus"][data-wert="Erfüllt"]').click();
   await page.locator('#gsInput').fill('IR2024-2690-11.7.2');
-  await expect(page.locator('#gsResults .gs-head')).toHaveText(['Anforderungen']);
+  await expect(page.locator('#gsResults .gs-head')).toHaveText(['Requirements']);
   await page.locator('#gsResults .gs-hit').first().click();
   const card = page.locator('.req-card[data-req="IR2024-2690-11.7.2"]');
   await expect(card).toBeVisible();

@@ -95,7 +95,7 @@ describe('typed fields', () => {
     commitStammField('organisation', ' Auenfeld Data ');
     expect(ensureKunde().organisation).toBe(' Auenfeld Data ');
     expect(state.auditLog.map((e) => [e.area, e.action, e.detail])).toEqual([
-      ['Stammdaten', 'Feld geändert', 'organisation updated'],
+      ['Stammdaten', 'Feld geändert', 'Organisation / company updated'],
     ]);
     expect(document.getElementById('hdrClient')?.textContent).toBe('Client: Auenfeld Data');
   });

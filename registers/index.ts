@@ -1,5 +1,6 @@
 // The one entry point of the registers feature for the rest of the page: the row store and
 // column identity, the register card, CSV, deadlines and the register jump.
+import { installDatumZelle } from './datum-zelle';
 import { registerView, setAfterSwitch } from '../core/views';
 import { action, onBlur, onChange, onFocus, onInput } from '../core/dispatch';
 import { registerInitialSettings, registerMigration, registerSettingsRepair } from '../core/state';
@@ -125,6 +126,7 @@ export function register(): void {
   onBlur('reg-cell', onCellBlur);
   onChange('reg-sel', onSelectChange);
   onChange('reg-date', onDateChange);
+  installDatumZelle();
   onChange('reg-status', onStatusChange);
   onInput('reg-ext', onExtInput);
   onInput('reg-filter', onFilterInput);

@@ -7,6 +7,7 @@ import { registerByNr, spaltenTyp, type RegisterEintrag } from './katalog';
 import { REG_META_STATUS, ensureRegMeta, getRegExt, getRegRows, zelle } from './zeilen';
 import { REG_ACTION_W, REG_HEAD_MIN_H, getColOrder, getColWidth, getRegZoom } from './anzeige';
 import { reinesDatum } from './fristen-datum';
+import { datumZelleHTML } from './datum-zelle';
 
 // ---- in-memory column filters: register number → catalogue index → text ----
 
@@ -139,7 +140,7 @@ export function zelleHTML(reg: RegisterEintrag, row: number, col: number, value:
   const header = reg.spalten[col] ?? T('reg.spalte', 'Spalte {n}', { n: col + 1 });
   const typ = spaltenTyp(reg, col);
   if (typ?.art === 'auswahl') return auswahlHTML(reg, row, col, value, header);
-  if (typ?.art === 'datum') return datumHTML(reg, row, col, value, header);
+  if (typ?.art === 'datum') return datumZelleHTML(reg, row, col, value, header);
   return textHTML(reg.nr, row, col, value, header);
 }
 

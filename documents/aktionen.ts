@@ -48,33 +48,23 @@ export function adoptDocAs(file: string, variante: 'leer' | 'beispiel'): void {
 }
 
 /**
- * Asks which version to start from. The two buttons decide; closing the question by Escape or a
- * click beside it adopts nothing.
+ * Asks which version to start from. The two version buttons decide; "Cancel", Escape or a click
+ * beside the question adopt nothing.
  */
 export function adoptDoc(file: string): void {
   if (lesemodusWache()) return;
   const d = docVorlage(file);
   if (!d) return;
-  let beispielGewaehlt = false;
   uiConfirm(
     {
       title: T('doc.adopt.title'),
       message: T('doc.adopt.msg', 'Dokument „{p1}“ ins System übernehmen.', { p1: d.title }),
       confirmText: T('doc.adopt.blank'),
-      cancelText: T('doc.adopt.example'),
-      onCancel: () => {
-        if (beispielGewaehlt) adoptDocAs(file, 'beispiel');
-      },
+      alternative: d.html_beispiel
+        ? { text: T('doc.adopt.example'), run: () => adoptDocAs(file, 'beispiel') }
+        : undefined,
     },
     () => adoptDocAs(file, 'leer'),
-  );
-  // The dialog is in the page now: note a click on its second button before it closes.
-  document.getElementById('uiConfirm')?.addEventListener(
-    'click',
-    (ev) => {
-      if ((ev.target as Element | null)?.closest('[data-role="cancel"]')) beispielGewaehlt = true;
-    },
-    true,
   );
 }
 

@@ -93,7 +93,7 @@ test('undo of a status change restores the card, the counts and the stored docum
   await card.locator('.req-status-sel').selectOption('Nicht erfüllt');
   expect(await count(page, 'Nicht erfüllt')).toBe(1);
   await page.locator('#btnUndo').click();
-  await expect(page.locator('#toast')).toHaveText('Action undone');
+  await expect(page.locator('#toast')).toHaveText(/^Undone: Status changed · Requirement IR2024-2690-\d/);
   const again = await openCard(page);
   await expect(again.locator('.req-status-label')).toHaveText('Open');
   expect(await count(page, 'Nicht erfüllt')).toBe(0);

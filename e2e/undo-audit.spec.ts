@@ -22,7 +22,7 @@ test('typing in bursts across two fields gives two undo steps; undo keeps the ch
   expect(logLength).toBe(2); // one coalesced entry per field
 
   await page.keyboard.press('Control+z');
-  await expect(page.locator('#toast')).toHaveText('Action undone');
+  await expect(page.locator('#toast')).toHaveText('Undone: Field changed · Master data');
   await expect(page.locator('#stamm-isb')).toHaveValue('');
   await expect(page.locator('#stamm-organisation')).toHaveValue('Auenfeld Data');
   await page.locator('#btnUndo').click();

@@ -1,5 +1,6 @@
 // Editing a register: typed cells (edit-burst undo, audit on leaving), select and date cells,
 // row add/delete/restore, the status, the external link, filters and the font size.
+import { fokusInZeile } from './zeile-fokus';
 import { lesemodusWache, istLeseModus } from '../core/lesemodus';
 import { burstCommit, pushUndo } from '../core/undo';
 import { audit, auditDelta } from '../core/audit';
@@ -129,6 +130,7 @@ export function regAddRow(nr: string): void {
   pushUndo();
   rows.push(Array.from({ length: reg.spalten.length }, () => ''));
   nachZeilenAktion(reg);
+  fokusInZeile(reg.nr, rows.length - 1);
 }
 
 export function regDeleteRow(nr: string, rowIdx: number): void {

@@ -1,5 +1,6 @@
 // Composition root of the page: each feature registers its views, actions and hooks,
 // then the shell boots. No logic lives here.
+import { installBeispiele } from './core/beispiele';
 import { boot } from './core/boot';
 import { replaceState, createInitialState } from './core/state';
 import { setDatumsformat } from './core/datum';
@@ -17,6 +18,7 @@ import {
 
 // Every view shows dates in the edition's one format.
 setDatumsformat(datumsformatIso());
+installBeispiele();
 registerMasterdata();
 registerRequirements();
 registerRegisters();

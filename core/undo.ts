@@ -134,6 +134,17 @@ export function pushUndo(): void {
   updateUndoUI();
 }
 
+// Data outside the snapshot that an undo point puts back as well (run when that point is undone).
+const zusatz = new WeakMap<Snapshot, () => void>();
+
+/** pushUndo for a change that also touches data outside the snapshot: `restore` puts that back on undo. */
+export function pushUndoMit(restore: () => void): void {
+  if (restoring) return;
+  pushUndo();
+  const top = undoStack[undoStack.length - 1];
+  if (top) zusatz.set(top, restore);
+}
+
 export function rerenderAll(): void {
   renderAllViews();
   afterRestore();
@@ -146,6 +157,7 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
   try {
     pushLimited(to, takeSnapshot(snap));
     applySnapshot(snap);
+    zusatz.get(snap)?.();
     persistState();
     setSaveIndicator('saved');
     rerenderAll();

@@ -5,7 +5,7 @@
 import { state } from '../core/state';
 import { T } from '../core/texte';
 import type { BeispielEntferner } from '../core/beispiele';
-import { DATA_REGISTER_BEISPIELE, regKey, type RegisterEintrag } from './katalog';
+import { DATA_REGISTER_BEISPIELE, isMergedAwayRegNr, regKey, type RegisterEintrag } from './katalog';
 import { zelle } from './zeilen';
 
 function schluessel(row: unknown): string {
@@ -35,7 +35,8 @@ function zaehlenIn(reg: RegisterEintrag): number {
 }
 
 export const REG_BEISPIEL_ENTFERNER: BeispielEntferner = {
-  zaehlen: () => DATA_REGISTER_BEISPIELE.reduce((n, reg) => n + zaehlenIn(reg), 0),
+  // Registers merged into others are not shown: their rows are cleared along, but not counted.
+  zaehlen: () => DATA_REGISTER_BEISPIELE.reduce((n, reg) => n + (isMergedAwayRegNr(reg.nr) ? 0 : zaehlenIn(reg)), 0),
   entfernen(): void {
     for (const reg of DATA_REGISTER_BEISPIELE) {
       const key = regKey(reg.nr);

@@ -75,7 +75,7 @@ export function auditCsv(rows: readonly AuditEntry[]): string {
         auditUserLabel(e.user),
         auditBereichLabel(e.area),
         auditAktionLabel(e.action),
-        auditDetailLabel(e.detail),
+        auditDetailLabel(e.detail, e.action),
       ]
         .map((v) => q(String(v ?? '')))
         .join(','),
@@ -146,7 +146,7 @@ export function renderAuditResults(): void {
                   <td>${auditUserLabel(e.user)}</td>
                   <td>${auditBereichLabel(e.area)}</td>
                   <td>${auditAktionLabel(e.action)}</td>
-                  <td>${auditDetailLabel(e.detail)}</td>
+                  <td>${auditDetailLabel(e.detail, e.action)}</td>
                 </tr>`,
             )}
           </tbody>

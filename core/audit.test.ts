@@ -130,6 +130,13 @@ describe('labels, filter, sort and CSV of the change log', () => {
   ])('shows the stored detail %j as %j', (stored, shown) => {
     expect(auditDetailLabel(stored)).toBe(shown);
   });
+  it.each([
+    ['Status geändert', '„Offen“ → „Nicht erfüllt“', '„Open“ → „Not fulfilled“'],
+    ['Register-Status geändert', 'R2 · status: Erfüllt', 'R2 · status: Fulfilled'],
+    ['Status geändert', '„Unbekannt“ → „Erfüllt“', '„Unbekannt“ → „Fulfilled“'],
+  ])('a %s entry shows its status tokens by their labels', (action, stored, shown) => {
+    expect(auditDetailLabel(stored, action)).toBe(shown);
+  });
   it('shows the old default user in English and any other name as written', () => {
     expect(auditUserLabel('lokal')).toBe('local');
     expect(auditUserLabel('Lokal GmbH')).toBe('Lokal GmbH');

@@ -4,7 +4,7 @@ import { state } from './state';
 import { auditCap, AUDIT_MAX } from './audit-cap';
 import { IS_HOST, hostInvoke } from './bridge';
 import { LOCK } from './lesemodus';
-import { T } from './texte';
+import { T, etikett } from './texte';
 
 export { AUDIT_MAX };
 
@@ -159,8 +159,23 @@ const DETAIL_ALT: readonly [RegExp, string][] = [
 ];
 const ZEILE_ALT = /^Zeile (\d+) · /;
 
-/** A detail as the log shows it: the fixed German phrases in the interface language, any other text as written. */
-export function auditDetailLabel(detail: string): string {
+/** Stored status tokens inside the „…“ of a status change, shown by their labels. */
+const STATUS_GRUPPE: Readonly<Record<string, string>> = {
+  'Status geändert': 'status',
+  'Register-Status geändert': 'dokstatus',
+};
+
+/**
+ * A detail as the log shows it: the fixed German phrases in the interface language, the status tokens
+ * of a status change by their labels, any other text as written (the stored detail never changes).
+ */
+export function auditDetailLabel(detail: string, action = ''): string {
+  const gruppe = STATUS_GRUPPE[action];
+  if (gruppe) {
+    return detail
+      .replace(/„([^“]*)“/g, (_m, t: string) => `„${etikett(gruppe, t)}“`)
+      .replace(/(status: )(.+)$/, (_m, a: string, t: string) => a + etikett(gruppe, t));
+  }
   for (const [re, key] of DETAIL_ALT) if (re.test(detail)) return T(key, detail);
   const z = ZEILE_ALT.exec(detail);
   return z ? T('audit.detail.zeile', 'Zeile {n}', { n: z[1] }) + ' · ' + detail.slice(z[0].length) : detail;

@@ -1,9 +1,11 @@
 // Composition root of the page: each feature registers its views, actions and hooks,
 // then the shell boots. No logic lives here.
+import { installBeispiele } from './core/beispiele';
 import { boot } from './core/boot';
 import { replaceState, createInitialState } from './core/state';
+import { setDatumsformat } from './core/datum';
 import { register as registerMasterdata } from './masterdata';
-import { register as registerRequirements, setReqVerweise, vdsSchichtZeigen } from './requirements';
+import { register as registerRequirements, datumsformatIso, setReqVerweise, vdsSchichtZeigen } from './requirements';
 import {
   register as registerRegisters,
   DATA_REGISTER_BEISPIELE,
@@ -34,6 +36,9 @@ import {
 import { register as registerReports, printReport } from './reports';
 import { register as registerRisk, computeRiskStats, riskScale, riskUnified } from './risk';
 
+// Every view shows dates in the edition's one format.
+setDatumsformat(datumsformatIso());
+installBeispiele();
 registerMasterdata();
 registerRequirements();
 registerRegisters();

@@ -1,7 +1,15 @@
 // The change-log view: filters by area and user, free-text search over the stored tokens,
 // sortable columns, CSV export of the visible rows and clearing the log.
 import { state, type AuditEntry } from './state';
-import { audit, auditAktionLabel, auditBereichLabel, auditUser, AUDIT_MAX } from './audit';
+import {
+  audit,
+  auditAktionLabel,
+  auditBereichLabel,
+  auditDetailLabel,
+  auditUser,
+  auditUserLabel,
+  AUDIT_MAX,
+} from './audit';
 import { html } from './html';
 import { byId, setMarkup, setText } from './dom';
 import { T } from './texte';
@@ -12,18 +20,17 @@ import { debounceSave, saveState } from './persist';
 import { downloadFile } from './download';
 import { csvZelleSchuetzen } from './csv-zelle';
 import { action, onChange, onInput } from './dispatch';
+import { zeigeZeitpunkt } from './datum';
 
 type Col = 'ts' | 'user' | 'area' | 'action' | 'detail';
 const view = { area: 'alle', user: 'alle', search: '', sort: 'ts' as Col, dir: 'desc' as 'asc' | 'desc' };
 
 const collator = new Intl.Collator('de');
-const two = (n: number): string => String(n).padStart(2, '0');
-
-/** DD.MM.YYYY HH:MM of an ISO stamp in local time; unparsable text unchanged. */
+/** Day and minute of an ISO stamp in the edition's date format (local time); unparsable text unchanged. */
 export function fmtStamp(iso: string): string {
   const d = iso ? new Date(iso) : new Date();
   if (Number.isNaN(d.getTime())) return String(iso);
-  return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${d.getFullYear()} ${two(d.getHours())}:${two(d.getMinutes())}`;
+  return zeigeZeitpunkt(d);
 }
 
 export function auditDistinct(key: 'area' | 'user', log: readonly AuditEntry[] = state.auditLog): string[] {
@@ -63,7 +70,14 @@ export function auditCsv(rows: readonly AuditEntry[]): string {
   const lines = [['Zeitstempel (ISO)', 'Zeit', 'Nutzer', 'Bereich', 'Aktion', 'Detail'].map(q).join(',')];
   for (const e of rows) {
     lines.push(
-      [e.ts, fmtStamp(e.ts), e.user, auditBereichLabel(e.area), auditAktionLabel(e.action), e.detail]
+      [
+        e.ts,
+        fmtStamp(e.ts),
+        auditUserLabel(e.user),
+        auditBereichLabel(e.area),
+        auditAktionLabel(e.action),
+        auditDetailLabel(e.detail, e.action),
+      ]
         .map((v) => q(csvZelleSchuetzen(String(v ?? ''))))
         .join(','),
     );
@@ -122,7 +136,7 @@ export function renderAuditResults(): void {
       : html`<table class="tbl audit-tbl">
           <thead>
             <tr>
-              ${headerCell('ts', 'Zeit')}${headerCell('user', 'Nutzer')}${headerCell('area', 'Bereich')}${headerCell('action', 'Aktion')}${headerCell('detail', 'Detail')}
+              ${headerCell('ts', T('audit.col.ts', 'Zeit'))}${headerCell('user', T('audit.col.user', 'Nutzer'))}${headerCell('area', T('audit.col.area', 'Bereich'))}${headerCell('action', T('audit.col.action', 'Aktion'))}${headerCell('detail', T('audit.col.detail', 'Detail'))}
             </tr>
           </thead>
           <tbody>
@@ -130,10 +144,10 @@ export function renderAuditResults(): void {
               (e) =>
                 html`<tr>
                   <td class="nowrap">${fmtStamp(e.ts)}</td>
-                  <td>${e.user}</td>
+                  <td>${auditUserLabel(e.user)}</td>
                   <td>${auditBereichLabel(e.area)}</td>
                   <td>${auditAktionLabel(e.action)}</td>
-                  <td>${e.detail}</td>
+                  <td>${auditDetailLabel(e.detail, e.action)}</td>
                 </tr>`,
             )}
           </tbody>
@@ -169,7 +183,7 @@ export function renderAudit(): void {
         <label
           >${T('audit.user', 'Nutzer')}
           <select id="auditUserFilter" data-change="audit-userfilter">
-            ${opt('alle', T('audit.allUsers', 'Alle Nutzer'), view.user)}${auditDistinct('user').map((u) => opt(u, u, view.user))}
+            ${opt('alle', T('audit.allUsers', 'Alle Nutzer'), view.user)}${auditDistinct('user').map((u) => opt(u, auditUserLabel(u), view.user))}
           </select></label
         >
         <input

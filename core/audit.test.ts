@@ -6,7 +6,9 @@ import {
   auditClip,
   auditCoalesced,
   auditDelta,
+  auditDetailLabel,
   auditUser,
+  auditUserLabel,
   AUDIT_MAX,
 } from './audit';
 import { auditCsv, auditDistinct, auditView } from './audit-view';
@@ -38,7 +40,7 @@ describe('audit entries', () => {
     audit(undefined, null, undefined, new Date('2026-09-01T08:15:30.123Z'));
     expect(state.auditLog[0]).toEqual({
       ts: '2026-09-01T08:15:30.123Z',
-      user: 'lokal',
+      user: 'local',
       area: '',
       action: '',
       detail: '',
@@ -46,7 +48,7 @@ describe('audit entries', () => {
   });
 
   it('resolves the user through its fallback chain', () => {
-    expect(auditUser()).toBe('lokal');
+    expect(auditUser()).toBe('local');
     state.settings.kunde = { isb: '  Jana Albers ' };
     expect(auditUser()).toBe('Jana Albers');
     state.settings.kunde = { isb: 'Jana', ansprechpartner: 'Kai' };
@@ -115,7 +117,29 @@ describe('labels, filter, sort and CSV of the change log', () => {
     expect(auditBereichLabel('Risiko NIS-2 R-3')).toBe('Risk NIS2 R-3');
     expect(auditBereichLabel('Register R9')).toBe('Register R9');
     expect(auditAktionLabel('Status geändert')).toBe('Status changed');
-    expect(auditAktionLabel('Zelle geändert')).toBe('Zelle geändert');
+    expect(auditAktionLabel('Zelle geändert')).toBe('Cell changed');
+    expect(auditBereichLabel('Risiko-Cockpit R-7')).toBe('Risk cockpit R-7');
+    expect(auditAktionLabel('Unbekannt')).toBe('Unbekannt');
+  });
+  it.each([
+    ['Kommentar aktualisiert', 'Comment updated'],
+    ['Nachweis/Evidenz aktualisiert', 'Evidence updated'],
+    ['Zeile 12 · Owner: „a“ → „b“', 'Row 12 · Owner: „a“ → „b“'],
+    ['Zeile 12 without separator', 'Zeile 12 without separator'],
+    ['organisation updated', 'organisation updated'],
+  ])('shows the stored detail %j as %j', (stored, shown) => {
+    expect(auditDetailLabel(stored)).toBe(shown);
+  });
+  it.each([
+    ['Status geändert', '„Offen“ → „Nicht erfüllt“', '„Open“ → „Not fulfilled“'],
+    ['Register-Status geändert', 'R2 · status: Erfüllt', 'R2 · status: Fulfilled'],
+    ['Status geändert', '„Unbekannt“ → „Erfüllt“', '„Unbekannt“ → „Fulfilled“'],
+  ])('a %s entry shows its status tokens by their labels', (action, stored, shown) => {
+    expect(auditDetailLabel(stored, action)).toBe(shown);
+  });
+  it('shows the old default user in English and any other name as written', () => {
+    expect(auditUserLabel('lokal')).toBe('local');
+    expect(auditUserLabel('Lokal GmbH')).toBe('Lokal GmbH');
   });
   it('searches stored tokens, not labels', () => {
     expect(auditView(log, { area: 'alle', user: 'alle', search: 'Master data', sort: 'ts', dir: 'desc' })).toHaveLength(

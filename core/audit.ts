@@ -4,7 +4,7 @@ import { state } from './state';
 import { auditCap, AUDIT_MAX } from './audit-cap';
 import { IS_HOST, hostInvoke } from './bridge';
 import { LOCK } from './lesemodus';
-import { T } from './texte';
+import { T, etikett } from './texte';
 
 export { AUDIT_MAX };
 
@@ -18,7 +18,10 @@ export function auditClip(detail: unknown): string {
 
 let osUserCache: string | null = null;
 
-/** The acting user: "Logged in as", contact person, ISO, OS user, lock's OS user, else "lokal". */
+/** Written by earlier versions when no name was known; shown as the English default. */
+export const AUDIT_USER_LOKAL_ALT = 'lokal';
+
+/** The acting user: "Logged in as", contact person, security officer, OS user, lock's OS user, else "local". */
 export function auditUser(): string {
   const s = state.settings;
   const kunde = (s.kunde ?? {}) as Record<string, unknown>;
@@ -27,8 +30,12 @@ export function auditUser(): string {
     const v = typeof c === 'string' ? c.trim() : '';
     if (v) return v;
   }
-  return 'lokal';
+  return T('audit.userLocal', 'lokal');
 }
+
+/** A user as the log shows it: the old default name in today's words. */
+export const auditUserLabel = (user: string): string =>
+  user === AUDIT_USER_LOKAL_ALT ? T('audit.userLocal', 'lokal') : user;
 
 /** Asks the host once for the operating-system user name and caches it. */
 export async function auditPrimeOsUser(): Promise<void> {
@@ -93,18 +100,22 @@ export function auditCoalesced(area: string, action: string, detail: string, now
   }
 }
 
-/** Requirement comment / evidence text. */
+/** Requirement comment / evidence text. The action stays the stored token; the detail reads in the interface language. */
 export function auditAssessField(id: string, field: string, now?: Date): void {
   const de = field === 'kommentar' ? 'Kommentar' : field === 'evidenz' ? 'Nachweis/Evidenz' : field;
-  auditCoalesced('Anforderung ' + id, de + ' geändert', de + ' aktualisiert', now);
+  const detail =
+    field === 'kommentar' || field === 'evidenz'
+      ? T('audit.detail.' + field, de + ' aktualisiert')
+      : T('audit.detail.feldAktualisiert', '{feld} aktualisiert', { feld: field });
+  auditCoalesced('Anforderung ' + id, de + ' geändert', detail, now);
 }
 
-/** Master-data field. */
-export function auditStammField(key: string, now?: Date): void {
+/** Master-data field, named by its label (the key when none is given). */
+export function auditStammField(key: string, now?: Date, label: string = key): void {
   auditCoalesced(
     'Stammdaten',
     'Feld geändert',
-    T('audit.detail.feldAktualisiert', '{feld} aktualisiert', { feld: key }),
+    T('audit.detail.feldAktualisiert', '{feld} aktualisiert', { feld: label }),
     now,
   );
 }
@@ -126,6 +137,7 @@ const BEREICH_PREFIX: readonly [string, string][] = [
   ['Risiko NIS-2 ', 'audit.bereichPrefix.risikoNis2'],
   ['Risiko-Cockpit ', 'audit.bereichPrefix.risikoCockpit'],
   ['Risiko-Umsetzung ', 'audit.bereichPrefix.risikoUmsetzung'],
+  ['Risiko-Cockpit ', 'audit.bereichPrefix.risikoCockpit'],
 ];
 
 export function auditBereichLabel(area: string): string {
@@ -139,4 +151,33 @@ export function auditBereichLabel(area: string): string {
 
 export function auditAktionLabel(action: string): string {
   return T('audit.aktion.' + action, '') || action;
+}
+
+/** German details that earlier versions or other writers store, with their words in the interface language. */
+const DETAIL_ALT: readonly [RegExp, string][] = [
+  [/^Kommentar aktualisiert$/, 'audit.detail.kommentar'],
+  [/^Nachweis\/Evidenz aktualisiert$/, 'audit.detail.evidenz'],
+];
+const ZEILE_ALT = /^Zeile (\d+) · /;
+
+/** Stored status tokens inside the „…“ of a status change, shown by their labels. */
+const STATUS_GRUPPE: Readonly<Record<string, string>> = {
+  'Status geändert': 'status',
+  'Register-Status geändert': 'dokstatus',
+};
+
+/**
+ * A detail as the log shows it: the fixed German phrases in the interface language, the status tokens
+ * of a status change by their labels, any other text as written (the stored detail never changes).
+ */
+export function auditDetailLabel(detail: string, action = ''): string {
+  const gruppe = STATUS_GRUPPE[action];
+  if (gruppe) {
+    return detail
+      .replace(/„([^“]*)“/g, (_m, t: string) => `„${etikett(gruppe, t)}“`)
+      .replace(/(status: )(.+)$/, (_m, a: string, t: string) => a + etikett(gruppe, t));
+  }
+  for (const [re, key] of DETAIL_ALT) if (re.test(detail)) return T(key, detail);
+  const z = ZEILE_ALT.exec(detail);
+  return z ? T('audit.detail.zeile', 'Zeile {n}', { n: z[1] }) + ' · ' + detail.slice(z[0].length) : detail;
 }

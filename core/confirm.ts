@@ -14,6 +14,8 @@ export interface ConfirmOptions {
   oneButton?: boolean;
   onCancel?: () => void;
   step2?: ConfirmOptions;
+  /** A second way to go on (between cancel and confirm): its own button and action; it closes the dialog. */
+  alternative?: { text: string; run: () => void };
 }
 
 let current: HTMLElement | null = null;
@@ -53,6 +55,13 @@ export function uiConfirm(opts: ConfirmOptions, onConfirm?: () => void): void {
       <div class="qz-modal-msg">${message}</div>
       <div class="qz-modal-actions">
         ${opts.oneButton ? '' : html`<button type="button" class="btn" data-role="cancel">${cancelText}</button>`}
+        ${
+          opts.alternative
+            ? html`<button type="button" class="btn btn-primary" data-role="alternative">
+                ${opts.alternative.text}
+              </button>`
+            : ''
+        }
         <button type="button" class="btn ${opts.danger ? 'btn-danger' : 'btn-primary'}" data-role="confirm">
           ${confirmText}
         </button>
@@ -84,6 +93,14 @@ export function uiConfirm(opts: ConfirmOptions, onConfirm?: () => void): void {
     if (t === overlay) cancel();
     else if (t.closest('[data-role="cancel"]')) cancel();
     else if (t.closest('[data-role="confirm"]')) confirm();
+    else if (t.closest('[data-role="alternative"]')) {
+      close();
+      try {
+        opts.alternative?.run();
+      } catch {
+        /* swallowed after the dialog closed */
+      }
+    }
   });
   overlay.addEventListener('keydown', (ev) => {
     if (ev.key === 'Escape') {

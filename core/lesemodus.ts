@@ -76,6 +76,18 @@ export function setLesemodusRelease(fn: () => void): void {
   releaseHook = fn;
 }
 
+/** What the Editor/Viewer button shows now and what a click on it does. */
+function modusTip(): string {
+  if (LOCK.readOnly)
+    return T('modus.tip.gesperrt', 'Betrachter: Ein anderer Arbeitsplatz bearbeitet die Daten; Sie können nur lesen.');
+  return LESEMODUS.manual
+    ? T(
+        'modus.tip.viewer',
+        'Betrachter: Sie lesen nur, Änderungen sind gesperrt. Klick: wieder bearbeiten (Bearbeiter).',
+      )
+    : T('modus.tip.editor', 'Bearbeiter: Sie können Daten ändern. Klick: nur noch lesen (Betrachter).');
+}
+
 /** Marks the page for the read-mode styles (hidden and dimmed elements). */
 export function applyLesemodusUI(): void {
   document.body.classList.toggle('lesemodus', istLeseModus());
@@ -86,5 +98,7 @@ export function applyLesemodusUI(): void {
     if (btn.textContent !== text) btn.textContent = text;
     const pressed = String(istLeseModus());
     if (btn.getAttribute('aria-pressed') !== pressed) btn.setAttribute('aria-pressed', pressed);
+    const tip = modusTip();
+    if (btn.title !== tip) btn.title = tip;
   }
 }

@@ -16,7 +16,7 @@ export interface SearchHit {
 export interface SearchGroup {
   id: string;
   order: number;
-  /** Shown as stored (the German heading of the group). */
+  /** The German heading of the group; the list shows its label `gs.group.<id>` from the language pack. */
   heading: string;
   /** Returns hits for a lower-cased query; may stop after `limit`. */
   search(q: string, limit: number): SearchHit[];
@@ -90,7 +90,7 @@ function showResults(query: string): void {
       html`${lastResults.map(
         (r) =>
           html`<div class="gs-group">
-            <div class="gs-head">${r.group.heading}</div>
+            <div class="gs-head">${T('gs.group.' + r.group.id, r.group.heading)}</div>
             ${r.hits.slice(0, GS_MAX_PER_GROUP).map(
               (h) =>
                 html`<button
@@ -104,7 +104,7 @@ function showResults(query: string): void {
                   ${h.sub ? html`<span class="gs-sub">${gsHighlight(h.sub, q)}</span>` : ''}
                 </button>`,
             )}
-            ${r.hits.length > GS_MAX_PER_GROUP ? html`<div class="gs-more">+1 weitere…</div>` : ''}
+            ${r.hits.length > GS_MAX_PER_GROUP ? html`<div class="gs-more">${T('gs.more', '+{n} weitere…', { n: 1 })}</div>` : ''}
           </div>`,
       )}`,
     );

@@ -6,7 +6,7 @@ import { toast } from './toast';
 import { byId, setMarkup, setText } from './dom';
 import { html, Markup } from './html';
 import { action } from './dispatch';
-import { navBack, navFwd, switchTab } from './views';
+import { installBrowserHistory, navBack, navFwd, switchTab } from './views';
 import { cancelConfirm, confirmOpen } from './confirm';
 
 // ---- zoom (device-bound) ----
@@ -192,6 +192,7 @@ export function installShellActions(): void {
     if (ev.button === 3 || ev.button === 4) ev.preventDefault();
   };
   window.addEventListener('mousedown', sideButtons);
+  installBrowserHistory();
   window.addEventListener('mouseup', (ev) => {
     if (ev.button === 3) {
       ev.preventDefault();

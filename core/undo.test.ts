@@ -23,6 +23,40 @@ beforeEach(() => {
   resetUndoStacks();
 });
 
+describe('undo names what it took back', () => {
+  const toast = (): string => document.getElementById('toast')?.textContent ?? '';
+  beforeEach(() => {
+    document.body.innerHTML = '<div id="toast"></div>';
+  });
+
+  it('from the log entry of the change; a change without an entry is not named after a later one', () => {
+    pushUndo(); // A: writes no log entry
+    state.assessments['a'] = { n: 1 };
+    pushUndo(); // B
+    state.assessments['b'] = { status: 'Erfüllt' };
+    audit('Anforderung IR2024-2690-1.2.3', 'Status geändert', '„Offen“ → „Erfüllt“');
+    undo();
+    expect(toast()).toBe('Undone: Status changed · Requirement IR2024-2690-1.2.3');
+    undo();
+    expect(toast()).toBe('Action undone');
+    // After a redo and a new change the new change is named, not the undone one.
+    redo();
+    pushUndo();
+    audit('Stammdaten', 'Feld geändert', 'Town/city updated');
+    undo();
+    expect(toast()).toBe('Undone: Field changed · Master data');
+  });
+
+  it('a typed burst is named by the entry its input wrote', () => {
+    burstFocus();
+    burstCommit();
+    audit('Anforderung IR2024-2690-1.1.1', 'Kommentar geändert', 'Comment updated');
+    burstBlur();
+    undo();
+    expect(toast()).toBe('Undone: Comment changed · Requirement IR2024-2690-1.1.1');
+  });
+});
+
 describe('undo and redo', () => {
   it('after 51 undoable actions only 50 can be undone', () => {
     for (let i = 0; i < UNDO_LIMIT + 1; i += 1) {

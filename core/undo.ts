@@ -9,6 +9,8 @@ import { T } from './texte';
 import { toast } from './toast';
 import { renderAllViews } from './views';
 import { byId } from './dom';
+import { auditAktionLabel, auditBereichLabel } from './audit';
+import type { AuditEntry } from './state';
 
 export const UNDO_LIMIT = 50;
 
@@ -104,12 +106,48 @@ export const undoCount = (): number => undoStack.length;
 export const redoCount = (): number => redoStack.length;
 export const isRestoring = (): boolean => restoring;
 
+// What an undo point stands for: the log entries written between it and the next undo point.
+const anfang = new WeakMap<Snapshot, AuditEntry | null>();
+const ende = new WeakMap<Snapshot, AuditEntry | null>();
+const letzter = (): AuditEntry | null => state.auditLog[state.auditLog.length - 1] ?? null;
+function merken(snap: Snapshot): Snapshot {
+  const davor = undoStack[undoStack.length - 1];
+  if (davor && !ende.has(davor)) ende.set(davor, letzter());
+  anfang.set(snap, letzter());
+  return snap;
+}
+
+const stelle = (e: AuditEntry | null): number => (e === null ? -1 : state.auditLog.lastIndexOf(e));
+
+/** "Undone: Status changed · Requirement …" from the first log entry of the undone change; the plain message without one. */
+function undoMeldung(snap: Snapshot | undefined): string {
+  const a = snap ? anfang.get(snap) : undefined;
+  const von = a === undefined ? -2 : stelle(a) + 1;
+  const bis = snap && ende.has(snap) ? stelle(ende.get(snap) ?? null) : state.auditLog.length - 1;
+  // An entry dropped by the log's limit leaves the change unnamed rather than named wrongly.
+  const e = a !== undefined && (a === null || von > 0) && von <= bis ? state.auditLog[von] : undefined;
+  if (!e) return T('undo.done', 'Aktion rückgängig gemacht');
+  const was = [auditAktionLabel(e.action), auditBereichLabel(e.area)].filter((t) => t !== '').join(' · ');
+  return T('undo.doneWas', 'Rückgängig: {was}', { was });
+}
+
 /** Call BEFORE a mutation the user may want to undo. */
 export function pushUndo(): void {
   if (restoring) return;
-  pushLimited(undoStack, takeSnapshot());
+  pushLimited(undoStack, merken(takeSnapshot()));
   redoStack.length = 0;
   updateUndoUI();
+}
+
+// Data outside the snapshot that an undo point puts back as well (run when that point is undone).
+const zusatz = new WeakMap<Snapshot, () => void>();
+
+/** pushUndo for a change that also touches data outside the snapshot: `restore` puts that back on undo. */
+export function pushUndoMit(restore: () => void): void {
+  if (restoring) return;
+  pushUndo();
+  const top = undoStack[undoStack.length - 1];
+  if (top) zusatz.set(top, restore);
 }
 
 export function rerenderAll(): void {
@@ -124,6 +162,7 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
   try {
     pushLimited(to, takeSnapshot(snap));
     applySnapshot(snap);
+    zusatz.get(snap)?.();
     persistState();
     setSaveIndicator('saved');
     rerenderAll();
@@ -135,7 +174,7 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
 }
 
 export function undo(): void {
-  if (undoStack.length) step(undoStack, redoStack, T('undo.done', 'Aktion rückgängig gemacht'));
+  if (undoStack.length) step(undoStack, redoStack, undoMeldung(undoStack[undoStack.length - 1]));
 }
 export function redo(): void {
   if (redoStack.length) step(redoStack, undoStack, T('redo.done', 'Aktion wiederhergestellt'));
@@ -156,7 +195,7 @@ export function burstCommit(): void {
   if (!pending) {
     pushUndo();
   } else {
-    pushLimited(undoStack, pending);
+    pushLimited(undoStack, merken(pending));
     redoStack.length = 0;
     updateUndoUI();
   }

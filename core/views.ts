@@ -131,6 +131,30 @@ function show(id: string): void {
   afterSwitch();
 }
 
+// Every history entry is also an entry of the browser's own history, so the browser's back and
+// forward buttons walk the views instead of leaving the application.
+interface BrowserEintrag {
+  qzwView: string;
+  qzwIdx: number;
+}
+
+function browserEintrag(): BrowserEintrag | null {
+  const s: unknown = window.history.state;
+  if (typeof s !== 'object' || s === null) return null;
+  const e = s as Partial<BrowserEintrag>;
+  return typeof e.qzwView === 'string' && typeof e.qzwIdx === 'number' ? (e as BrowserEintrag) : null;
+}
+
+function browserMerken(): void {
+  const eintrag: BrowserEintrag = { qzwView: history[pointer] ?? '', qzwIdx: pointer };
+  try {
+    if (pointer === 0) window.history.replaceState(eintrag, '');
+    else window.history.pushState(eintrag, '');
+  } catch {
+    /* a page without a history (sandboxed frame) keeps its own list only */
+  }
+}
+
 /** Shows a view and records it in the history (unless it comes from the history buttons). */
 export function switchTab(id: string, fromHistory = false): void {
   if (!VIEWS.some((v) => v.id === id)) return;
@@ -139,21 +163,35 @@ export function switchTab(id: string, fromHistory = false): void {
     history.splice(pointer + 1);
     history.push(id);
     pointer = history.length - 1;
+    browserMerken();
   }
   updateNavButtons();
   window.scrollTo(0, 0);
 }
 
-export function navBack(): void {
-  if (pointer <= 0) return;
-  pointer -= 1;
+/** Moves through the history; through the browser's own history while both agree, so they stay in step. */
+function gehe(schritt: -1 | 1): void {
+  const ziel = pointer + schritt;
+  if (ziel < 0 || ziel > history.length - 1) return;
+  if (browserEintrag()?.qzwIdx === pointer) {
+    window.history.go(schritt);
+    return;
+  }
+  pointer = ziel;
   switchTab(history[pointer] ?? 'uebersicht', true);
 }
 
-export function navFwd(): void {
-  if (pointer >= history.length - 1) return;
-  pointer += 1;
-  switchTab(history[pointer] ?? 'uebersicht', true);
+export const navBack = (): void => gehe(-1);
+export const navFwd = (): void => gehe(1);
+
+/** The browser's back and forward buttons (and `gehe`) arrive here. */
+export function installBrowserHistory(): void {
+  window.addEventListener('popstate', () => {
+    const e = browserEintrag();
+    if (!e || !VIEWS.some((v) => v.id === e.qzwView)) return;
+    if (history[e.qzwIdx] === e.qzwView) pointer = e.qzwIdx;
+    switchTab(e.qzwView, true);
+  });
 }
 
 /** Builds the tab bar and the view containers from VIEWS. */

@@ -20,7 +20,7 @@ vi.mock('./katalog.gen', () => ({ DATA_DOCS_BASIS: [], DATA_DOCS_EXTRA: [], VORL
 
 const files = ['A.md', 'B.md', 'C.md', 'D.md', 'E.md'];
 
-function klick(role: 'confirm' | 'cancel'): void {
+function klick(role: 'confirm' | 'cancel' | 'alternative'): void {
   document.querySelector<HTMLElement>(`#uiConfirm [data-role="${role}"]`)?.click();
 }
 
@@ -77,7 +77,12 @@ describe('adopting one template', () => {
       act: () => klick('confirm'),
       want: '<h1>A.md</h1><p>[Company] · [Contact]</p>',
     },
-    { how: 'second button: completed example', act: () => klick('cancel'), want: '<h1>A.md</h1><p>Beispiel</p>' },
+    {
+      how: 'second button: completed example',
+      act: () => klick('alternative'),
+      want: '<h1>A.md</h1><p>Beispiel</p>',
+    },
+    { how: 'the visible Cancel: nothing', act: () => klick('cancel'), want: undefined },
     { how: 'Escape: nothing', act: () => cancelConfirm(), want: undefined },
     {
       how: 'click beside the dialog: nothing',

@@ -1,7 +1,8 @@
 // Changing handlers of the documents feature. Each follows the one road: read-mode guard, undo
 // point, change, audit entry, save — then the views that show the change are redrawn.
+import { zeigeDatum } from '../core/datum';
 import { state } from '../core/state';
-import { T } from '../core/texte';
+import { T, etikett } from '../core/texte';
 import { toast } from '../core/toast';
 import { uiConfirm } from '../core/confirm';
 import { audit } from '../core/audit';
@@ -47,33 +48,23 @@ export function adoptDocAs(file: string, variante: 'leer' | 'beispiel'): void {
 }
 
 /**
- * Asks which version to start from. The two buttons decide; closing the question by Escape or a
- * click beside it adopts nothing.
+ * Asks which version to start from. The two version buttons decide; "Cancel", Escape or a click
+ * beside the question adopt nothing.
  */
 export function adoptDoc(file: string): void {
   if (lesemodusWache()) return;
   const d = docVorlage(file);
   if (!d) return;
-  let beispielGewaehlt = false;
   uiConfirm(
     {
       title: T('doc.adopt.title'),
       message: T('doc.adopt.msg', 'Dokument „{p1}“ ins System übernehmen.', { p1: d.title }),
       confirmText: T('doc.adopt.blank'),
-      cancelText: T('doc.adopt.example'),
-      onCancel: () => {
-        if (beispielGewaehlt) adoptDocAs(file, 'beispiel');
-      },
+      alternative: d.html_beispiel
+        ? { text: T('doc.adopt.example'), run: () => adoptDocAs(file, 'beispiel') }
+        : undefined,
     },
     () => adoptDocAs(file, 'leer'),
-  );
-  // The dialog is in the page now: note a click on its second button before it closes.
-  document.getElementById('uiConfirm')?.addEventListener(
-    'click',
-    (ev) => {
-      if ((ev.target as Element | null)?.closest('[data-role="cancel"]')) beispielGewaehlt = true;
-    },
-    true,
   );
 }
 
@@ -168,7 +159,11 @@ export function docMetaSet(file: string, field: string, value: unknown): void {
   audit(
     'Dokumente',
     'Register-Metadaten geändert',
-    docTitle(docByFile(file) ?? { file }) + ' · ' + field + ': ' + stored,
+    docTitle(docByFile(file) ?? { file }) +
+      ' · ' +
+      T('doc.reg.col.' + field, field) +
+      ': ' +
+      (field === 'status' ? etikett('dokstatus', stored) : stored),
   );
   saveState();
   if (field === 'letztePruefung' || field === 'naechstePruefung') renderFristen();
@@ -214,7 +209,7 @@ export function docFillFromStammdaten(file: string, openEditorAfter = false): vo
   const area = docEditorArea(file);
   if (area && area.innerHTML.trim() !== '') docWriteWork(file, area.innerHTML.trim(), work.updated);
   const current = getDocWork(file)?.html ?? '';
-  const { html: filled, replaced } = docFillPlaceholders(current, ensureKunde());
+  const { html: filled, replaced } = docFillPlaceholders(current, ensureKunde(), zeigeDatum(new Date()));
   if (replaced === 0) {
     if (!hadWork) saveState();
     toast(T('doc.fill.none'));
@@ -248,7 +243,7 @@ export function docsAdoptAllFill(): { neu: number; filled: number } {
     if (area) docWriteWork(d.file, area.innerHTML.trim());
     if (!getDocWork(d.file)) neu += 1;
     const work = docEnsureWork(d.file);
-    const r = docFillPlaceholders(work.html, kunde);
+    const r = docFillPlaceholders(work.html, kunde, zeigeDatum(new Date()));
     filled += r.replaced;
     const rec = docWriteWork(d.file, r.html);
     if (area) docEditorShowFilled(d.file, rec.html, r.replaced, rec.updated);

@@ -7,7 +7,7 @@ import {
   docMetaStatusPeek,
   ensureDocMeta,
   getDocWork,
-  inEinemJahrDE,
+  inEinemJahrText,
 } from './arbeitskopien';
 
 // The generated template module imports the template files as text, which only the page build can load.
@@ -46,8 +46,8 @@ describe('ensureDocMeta', () => {
     expect(ensureDocMeta('A.md', NOW)).toEqual({
       version: '1.0',
       status: 'Entwurf',
-      letztePruefung: '01.06.2026',
-      naechstePruefung: '01.06.2027',
+      letztePruefung: '2026-06-01',
+      naechstePruefung: '2027-06-01',
       verantwortlich: want,
     });
   });
@@ -60,7 +60,7 @@ describe('ensureDocMeta', () => {
     ],
     [
       { version: 2, naechstePruefung: null },
-      { version: '2', naechstePruefung: '01.06.2027' },
+      { version: '2', naechstePruefung: '2027-06-01' },
     ],
   ])('repairs %j', (stored, want) => {
     state.docMeta['A.md'] = { ...stored };
@@ -106,12 +106,12 @@ describe('working copies', () => {
   });
 });
 
-describe('inEinemJahrDE', () => {
+describe('inEinemJahrText', () => {
   it.each([
-    [new Date(2026, 0, 31), '31.01.2027'],
-    [new Date(2028, 1, 29), '28.02.2029'],
-    [new Date(2026, 11, 31), '31.12.2027'],
+    [new Date(2026, 0, 31), '2027-01-31'],
+    [new Date(2028, 1, 29), '2029-02-28'],
+    [new Date(2026, 11, 31), '2027-12-31'],
   ])('%s → %s', (d, out) => {
-    expect(inEinemJahrDE(d)).toBe(out);
+    expect(inEinemJahrText(d)).toBe(out);
   });
 });

@@ -3,7 +3,7 @@
 import { state } from '../core/state';
 import { ensureKunde } from '../masterdata';
 import { customDocMeta, dataDocs, docByFile, docTitle } from './vorlagen';
-import { heuteDE } from './platzhalter';
+import { zeigeDatum } from '../core/datum';
 import { sanitizeDocHtml } from './sanitize';
 
 export interface DocWork {
@@ -45,11 +45,11 @@ export function docEnsureWork(file: string): DocWork {
   return docWriteWork(file, docByFile(file)?.html_leer ?? '');
 }
 
-/** Today plus one year (same day and month) as DD.MM.YYYY; 29 February becomes 28 February. */
-export function inEinemJahrDE(d: Date = new Date()): string {
+/** Today plus one year (same day and month) in the edition's date format; 29 February becomes 28 February. */
+export function inEinemJahrText(d: Date = new Date()): string {
   const next = new Date(d.getFullYear() + 1, d.getMonth(), d.getDate());
   if (next.getMonth() !== d.getMonth()) next.setDate(0);
-  return heuteDE(next);
+  return zeigeDatum(next);
 }
 
 function defaultVerantwortlich(): string {
@@ -63,8 +63,8 @@ function metaDefaults(now: Date): DocMeta {
   return {
     version: '1.0',
     status: 'Entwurf',
-    letztePruefung: heuteDE(now),
-    naechstePruefung: inEinemJahrDE(now),
+    letztePruefung: zeigeDatum(now),
+    naechstePruefung: inEinemJahrText(now),
     verantwortlich: defaultVerantwortlich(),
   };
 }

@@ -245,7 +245,7 @@ const insertSanitized = (markupText: string): void => {
   document.execCommand('insertHTML', false, markupText);
 };
 
-/** Pasted HTML passes the sanitiser first; plain text is inserted as text. */
+/** Pasted HTML is parsed only inside the sanitiser (an inert document, handler names broken first); plain text is inserted as text. */
 function onPaste(ev: ClipboardEvent): void {
   ev.preventDefault();
   if (lesemodusWache()) return;

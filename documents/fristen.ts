@@ -7,8 +7,8 @@ import { pushUndo } from '../core/undo';
 import { saveState } from '../core/persist';
 import { lesemodusWache } from '../core/lesemodus';
 import { parseFristDate, renderFristen, type FristEingabe } from './register-port';
-import { docListGefuehrt, docMetaTitle, ensureDocMeta, inEinemJahrDE } from './arbeitskopien';
-import { heuteDE } from './platzhalter';
+import { docListGefuehrt, docMetaTitle, ensureDocMeta, inEinemJahrText } from './arbeitskopien';
+import { zeigeDatum } from '../core/datum';
 import { renderDokumente } from './view';
 
 let redrawQueued = false;
@@ -26,9 +26,16 @@ export function markFristDocDone(file: string, now: Date = new Date()): void {
   if (lesemodusWache()) return;
   pushUndo();
   const meta = ensureDocMeta(file, now);
-  meta.letztePruefung = heuteDE(now);
-  meta.naechstePruefung = inEinemJahrDE(now);
-  audit('Dokumente', 'Dokument geprüft', docMetaTitle(file) + ' · nächste Prüfung ' + meta.naechstePruefung);
+  meta.letztePruefung = zeigeDatum(now);
+  meta.naechstePruefung = inEinemJahrText(now);
+  audit(
+    'Dokumente',
+    'Dokument geprüft',
+    T('doc.frist.audit', '{titel} · nächste Prüfung {datum}', {
+      titel: docMetaTitle(file),
+      datum: meta.naechstePruefung,
+    }),
+  );
   saveState();
   renderDokumente();
   renderFristen();
@@ -55,7 +62,7 @@ export function docFristen(): FristEingabe[] {
         raw,
         erledigt: () => markFristDocDone(file),
         zuruecksetzen: (nd: Date) => {
-          ensureDocMeta(file).naechstePruefung = heuteDE(nd);
+          ensureDocMeta(file).naechstePruefung = zeigeDatum(nd);
           redrawSoon();
         },
       },

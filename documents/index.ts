@@ -1,4 +1,6 @@
 // Document templates and working copies: the one entry point other folders import.
+import { registerExampleRemover } from '../core/beispiele';
+import { DOC_BEISPIEL_ENTFERNER } from './beispiele-entfernen';
 import { registerView, switchTab } from '../core/views';
 import { registerMenuEntry } from '../core/shell';
 import { action, onBlur, onChange, onFocus, onInput } from '../core/dispatch';
@@ -221,5 +223,6 @@ export function register(): void {
     if (docSanitizeStored()) persistState();
   });
   registerMigration(30, () => migrateR1ToDocMeta());
+  registerExampleRemover(DOC_BEISPIEL_ENTFERNER);
   registerFristProvider(docFristen);
 }

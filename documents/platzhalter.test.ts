@@ -45,6 +45,13 @@ describe('docFillPlaceholders', () => {
       replaced: 1,
     },
     {
+      name: 'the English role placeholder and the old abbreviation both take the security officer',
+      html: '[Information Security Officer] / [ISB] / [ information security officer ]',
+      k: kunde(),
+      out: 'Jana Albers / Jana Albers / Jana Albers',
+      replaced: 3,
+    },
+    {
       name: 'placeholders outside the table are never touched',
       html: "[Role] [Name / Role] [Today's date] [Date of next review]",
       k: kunde(),

@@ -30,6 +30,7 @@ export const docStammMap: readonly StammEintrag[] = [
   { woerter: ['Telefon', 'Telefonnummer', 'Tel.', 'Phone'], wert: feld('telefon') },
   {
     woerter: [
+      'Information Security Officer',
       'ISB',
       'Informationssicherheitsbeauftragte/r',
       'Informationssicherheitsbeauftragter',

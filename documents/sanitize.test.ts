@@ -28,6 +28,13 @@ describe('sanitizeDocHtml', () => {
     ['unknown wrappers keep their text', '<p><span style="x"><font color="red">rot</font></span></p>', '<p>rot</p>'],
     ['comments removed', '<p>a<!-- <script>x</script> --></p>', '<p>a</p>'],
     ['non-text input', 42, ''],
+    [
+      'words after a space or quote keep every character',
+      '<p title="x">based on "one" \'only\'\n  on/off <a href="https://e.x/onboarding?on=1">On</a></p>',
+      '<p>based on "one" \'only\'\n  on/off <a href="https://e.x/onboarding?on=1">On</a></p>',
+    ],
+    ['handler after a quoted value', '<p><img src="x"onerror=alert(1)>k</p>', '<p>k</p>'],
+    ['link to a scheme that starts with on', '<a href=" onx:alert(1)">o</a>', '<a>o</a>'],
   ])('%s', (_what, input, out) => {
     expect(sanitizeDocHtml(input)).toBe(out);
   });

@@ -34,6 +34,29 @@ const UMBENANNT: Readonly<Record<string, string>> = { B: 'strong', I: 'em', DIV:
 const KLASSEN_TABELLE = new Set(['doctbl']);
 const KLASSEN_ZELLE = new Set(['lvl-hoch', 'lvl-mittel', 'lvl-niedrig']);
 
+/**
+ * Splits every "on" that could begin an attribute name, before any parser sees the text. Chromium
+ * checks the page's script policy already while it parses an event-handler attribute, even in an
+ * inert document, so a pasted `<img onerror>` would otherwise meet the policy although the sanitiser
+ * removes it right after. The split name is no handler and is dropped; in kept text and attribute
+ * values the mark is taken out again, so no character of the document changes.
+ */
+const MARKE = '\uE000';
+const VOR_HANDLER = /([\t\n\f\r /"'])(o)(n)/gi;
+const GEBROCHEN = /(o)\uE000(n)/gi;
+export const handlerNamenBrechen = (text: string): string => text.replace(VOR_HANDLER, `$1$2${MARKE}$3`);
+const markeRaus = (text: string): string => (text.includes(MARKE) ? text.replace(GEBROCHEN, '$1$2') : text);
+
+/** Takes the marks out of the text nodes below `root`. */
+function textMarkenRaus(root: Node): void {
+  const doc = root.ownerDocument ?? document;
+  const walker = doc.createTreeWalker(root, 4 /* NodeFilter.SHOW_TEXT */);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    const t = n.nodeValue ?? '';
+    if (t.includes(MARKE)) n.nodeValue = markeRaus(t);
+  }
+}
+
 type Purifier = ReturnType<typeof DOMPurify>;
 let purifier: Purifier | null = null;
 
@@ -41,6 +64,12 @@ let purifier: Purifier | null = null;
 function getPurifier(): Purifier {
   if (purifier) return purifier;
   const p = DOMPurify(window);
+  // Values first get their marks back, so every address check below sees the real value.
+  p.addHook('beforeSanitizeAttributes', (node) => {
+    const el = node as Element;
+    if (!el.attributes) return;
+    for (const a of Array.from(el.attributes)) if (a.value.includes(MARKE)) a.value = markeRaus(a.value);
+  });
   p.addHook('afterSanitizeAttributes', (node) => {
     const el = node as Element;
     if (!el.tagName) return;
@@ -107,7 +136,7 @@ export function offensichtlichSauber(text: string): boolean {
 export function sanitizeDocHtml(input: unknown): string {
   const text = typeof input === 'string' ? input : '';
   if (offensichtlichSauber(text)) return text;
-  const frag = getPurifier().sanitize(text, {
+  const frag = getPurifier().sanitize(handlerNamenBrechen(text), {
     ALLOWED_TAGS: [...ERLAUBT, 'b', 'i', 'div'],
     ALLOWED_ATTR: ['href', 'class', 'colspan', 'rowspan'],
     ALLOWED_URI_REGEXP: /^(?:https?:|mailto:|tel:)/i,
@@ -116,6 +145,7 @@ export function sanitizeDocHtml(input: unknown): string {
     RETURN_DOM_FRAGMENT: true,
   });
   if (!frag) return '';
+  textMarkenRaus(frag);
   umbenennen(frag);
   const box = document.createElement('div');
   box.appendChild(frag);

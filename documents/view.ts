@@ -1,5 +1,6 @@
 // The documents view: search, the template catalogue grouped by category, the own documents and
 // the document register. Rows carry their keys in data- attributes; handlers live in aktionen.ts.
+import { zeigeDatumText } from '../core/datum';
 import { html, type Markup } from '../core/html';
 import { byId, setMarkup, setText } from '../core/dom';
 import { T, TD, etikett } from '../core/texte';
@@ -201,7 +202,7 @@ function registerZeileHTML(file: string): Markup {
       data-file="${file}"
       data-feld="${feld}"
       data-lm-lock
-      value="${meta[feld]}"
+      value="${datum ? zeigeDatumText(meta[feld]) : meta[feld]}"
       aria-label="${T('doc.reg.col.' + feld)}"
       ${datum ? html`placeholder="${T('doc.reg.datePh')}" title="${T('doc.reg.dateHint')}"` : ''}
     />`;

@@ -152,6 +152,56 @@ test('a pasted script is removed and never runs; stored hostile markup is cleane
   expect(await page.evaluate(() => (window as unknown as { __pwned?: string }).__pwned)).toBeUndefined();
 });
 
+test('pasted and dropped hostile markup never reaches the page: no content-security violation', async ({ page }) => {
+  await page.addInitScript(() => {
+    const w = window as unknown as { __csp: string[] };
+    w.__csp = [];
+    document.addEventListener('securitypolicyviolation', (e) => w.__csp.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await openApp(page);
+  await openDocuments(page);
+  await adoptBlank(page, CLOUD, 'Cloud Security Concept');
+  const cases = [
+    '<img src="x" onerror="window.__pwned=1">',
+    '<img src="x"onerror=window.__pwned=2>',
+    '<svg/onload=window.__pwned=3><p>t</p>',
+    '<p onclick="window.__pwned=4" onmouseover=x>t</p>',
+    '<body onload="window.__pwned=5"><p>t</p></body>',
+    '<title><a t=\'</title><img src="\'>" onerror=window.__pwned=6>',
+    '<math><mtext><table><mglyph><style><img src=x onerror=window.__pwned=7>',
+    '<iframe srcdoc="<script>parent.__pwned=8</script>"></iframe><object data="x.swf"></object>',
+    '<style>@import url(http://example.invalid/x.css)</style><p style="background:url(http://example.invalid/y.png)">s</p>',
+    '<a href="javascript:window.__pwned=9">j</a><form action="javascript:x"><button>b</button></form>',
+    '<meta http-equiv="refresh" content="0;url=javascript:window.__pwned=10">',
+  ];
+  for (const [i, markup] of cases.entries()) {
+    await caretToEnd(page);
+    await page.evaluate(
+      ([m, kind, n]) => {
+        const dt = new DataTransfer();
+        dt.setData('text/html', `<p>case-${n} on</p>${m}`);
+        dt.setData('text/plain', `case-${n}`);
+        const el = document.getElementById('docEditorArea');
+        const init = { bubbles: true, cancelable: true };
+        if (kind === 'paste') el?.dispatchEvent(new ClipboardEvent('paste', { ...init, clipboardData: dt }));
+        else el?.dispatchEvent(new DragEvent('drop', { ...init, dataTransfer: dt }));
+      },
+      [markup, i % 2 ? 'drop' : 'paste', String(i)] as const,
+    );
+    await expect(area(page)).toContainText(`case-${i} on`);
+  }
+  await expect(
+    area(page).locator('img, svg, math, iframe, object, style, form, meta, [onerror], [onclick]'),
+  ).toHaveCount(0);
+  await expect.poll(() => storedHtml(page, CLOUD)).toContain(`case-${cases.length - 1} on`);
+  expect(await storedHtml(page, CLOUD)).not.toMatch(/onerror|onload|onclick|javascript:|\uE000/i);
+  const state = await page.evaluate(() => {
+    const w = window as unknown as { __csp: string[]; __pwned?: number };
+    return { csp: w.__csp, pwned: w.__pwned };
+  });
+  expect(state).toEqual({ csp: [], pwned: undefined });
+});
+
 test('a next review date of the document register reaches the deadline view', async ({ page }) => {
   await openApp(page);
   await openDocuments(page);
@@ -163,5 +213,6 @@ test('a next review date of the document register reaches the deadline view', as
   await next.blur();
   await page.locator('#tabs [data-view="fristen"]').click();
   await expect(page.locator('#view-fristen')).toContainText('Document: Data Classification Concept');
-  await expect(page.locator('#view-fristen')).toContainText('15.01.2031');
+  // Typed as DD.MM.YYYY, shown in the edition's one format.
+  await expect(page.locator('#view-fristen')).toContainText('2031-01-15');
 });

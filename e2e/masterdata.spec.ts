@@ -34,7 +34,11 @@ test('typing the organisation name updates the header at once and undoes in one 
   expect((await storedKunde(page)).organisation).toBe('');
   const log = await page.evaluate(() => (window as any).qzwTest.state().auditLog);
   expect(log).toHaveLength(1);
-  expect(log[0]).toMatchObject({ area: 'Stammdaten', action: 'Feld geändert', detail: 'organisation updated' });
+  expect(log[0]).toMatchObject({
+    area: 'Stammdaten',
+    action: 'Feld geändert',
+    detail: 'Organisation / company updated',
+  });
 });
 
 test('a logo over 1,500,000 bytes is refused; exactly 1,500,000 bytes is taken', async ({ page }) => {
@@ -73,6 +77,20 @@ test('removing the logo is undoable and the form follows', async ({ page }) => {
   expect(details).toEqual(['Customer logo set', 'Customer logo removed']);
 });
 
+test('a text file named ".png" is refused by the decoder; the previous logo stays', async ({ page }) => {
+  await openMasterData(page);
+  const dataUrl = 'data:image/png;base64,' + PNG_1PX.toString('base64');
+  await page.locator('#stammLogoFile').setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: PNG_1PX });
+  await expect(page.locator('#stammLogoPreview img')).toHaveAttribute('src', dataUrl);
+  const text = Buffer.from('Notes for the logo, not a picture\n');
+  await page.locator('#stammLogoFile').setInputFiles({ name: 'notes.png', mimeType: 'image/png', buffer: text });
+  await expect(page.locator('#toast')).toHaveText('“notes.png” is not a readable image; the previous logo stays');
+  await expect(page.locator('#stammLogoPreview img')).toHaveAttribute('src', dataUrl);
+  expect((await storedKunde(page)).logo).toBe(dataUrl);
+  const details = await page.evaluate(() => (window as any).qzwTest.state().auditLog.map((e: any) => e.detail));
+  expect(details).toEqual(['Customer logo set']);
+});
+
 test('the glossary shows its sections and all 13 chapters of the regulation text, collapsed', async ({ page }) => {
   await openApp(page);
   await page.locator('#btnMenu').click();
@@ -92,8 +110,8 @@ test('the glossary shows its sections and all 13 chapters of the regulation text
 test('the global search finds glossary terms and jumps to the glossary', async ({ page }) => {
   await openApp(page);
   await page.locator('#gsInput').fill('Informationssicherheitsbeauftragter');
-  const group = page.locator('#gsResults .gs-group', { hasText: 'Glossar' });
-  await expect(group.locator('.gs-head')).toHaveText('Glossar');
+  const group = page.locator('#gsResults .gs-group', { hasText: 'Glossary' });
+  await expect(group.locator('.gs-head')).toHaveText('Glossary');
   await group.locator('.gs-hit').first().click();
   await expect(page.locator('#view-glossar')).toBeVisible();
   await expect(page.locator('#gsInput')).toHaveValue('');

@@ -93,7 +93,7 @@ test('undo of a status change restores the card, the counts and the stored docum
   await card.locator('.req-status-sel').selectOption('Nicht erfüllt');
   expect(await count(page, 'Nicht erfüllt')).toBe(1);
   await page.locator('#btnUndo').click();
-  await expect(page.locator('#toast')).toHaveText('Action undone');
+  await expect(page.locator('#toast')).toHaveText(/^Undone: Status changed · Requirement IR2024-2690-\d/);
   const again = await openCard(page);
   await expect(again.locator('.req-status-label')).toHaveText('Open');
   expect(await count(page, 'Nicht erfüllt')).toBe(0);
@@ -359,7 +359,7 @@ test('global search jumps to the card; a jump expands the chapter even under a s
   await page.locator('#tabs [data-view="anforderungen"]').click();
   await page.locator('#reqSidebar [data-filter="filterStatus"][data-wert="Erfüllt"]').click();
   await page.locator('#gsInput').fill('IR2024-2690-11.7.2');
-  await expect(page.locator('#gsResults .gs-head')).toHaveText(['Anforderungen']);
+  await expect(page.locator('#gsResults .gs-head')).toHaveText(['Requirements']);
   await page.locator('#gsResults .gs-hit').first().click();
   const card = page.locator('.req-card[data-req="IR2024-2690-11.7.2"]');
   await expect(card).toBeVisible();

@@ -22,6 +22,37 @@ test('view history: back twice then a new view drops the forward entries', async
   await expect(page.locator('#view-uebersicht')).toBeHidden();
 });
 
+test("the browser's back and forward buttons walk the views and never leave the application", async ({ page }) => {
+  await openApp(page);
+  const start = page.url();
+  const tab = (id: string) => page.locator(`#tabs [data-view="${id}"]`);
+  await tab('anforderungen').click();
+  await tab('register').click();
+  await page.goBack();
+  await expect(tab('anforderungen')).toHaveClass(/active/);
+  await page.goBack();
+  await expect(tab('uebersicht')).toHaveClass(/active/);
+  await expect(page.locator('#navBack')).toBeDisabled();
+  expect(page.url()).toBe(start);
+  await page.goForward();
+  await expect(tab('anforderungen')).toHaveClass(/active/);
+  // The page's own buttons and the browser's walk the same list.
+  await page.locator('#navFwd').click();
+  await expect(tab('register')).toHaveClass(/active/);
+  await expect(page.locator('#navFwd')).toBeDisabled();
+  await page.goBack();
+  await expect(tab('anforderungen')).toHaveClass(/active/);
+  await page.locator('#navBack').click();
+  await expect(tab('uebersicht')).toHaveClass(/active/);
+  await page.goForward();
+  await expect(tab('anforderungen')).toHaveClass(/active/);
+  expect(await page.evaluate(() => (window as any).qzwTest.history())).toEqual({
+    entries: ['uebersicht', 'anforderungen', 'register'],
+    pointer: 1,
+  });
+  expect(page.url()).toBe(start);
+});
+
 test('mouse back and forward buttons walk the history', async ({ page }) => {
   await openApp(page);
   await page.locator('#tabs [data-view="dokumente"]').click();

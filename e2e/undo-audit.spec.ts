@@ -22,7 +22,7 @@ test('typing in bursts across two fields gives two undo steps; undo keeps the ch
   expect(logLength).toBe(2); // one coalesced entry per field
 
   await page.keyboard.press('Control+z');
-  await expect(page.locator('#toast')).toHaveText('Action undone');
+  await expect(page.locator('#toast')).toHaveText('Undone: Field changed · Master data');
   await expect(page.locator('#stamm-isb')).toHaveValue('');
   await expect(page.locator('#stamm-organisation')).toHaveValue('Auenfeld Data');
   await page.locator('#btnUndo').click();
@@ -85,6 +85,9 @@ test('change log: filters, sorting, and the CSV export read back', async ({ page
   await expect(page.locator('#auditSearch')).toBeFocused();
   await expect(page.locator('#auditCount')).toHaveText('1 of 3 entries (filtered).');
   await page.locator('#auditSearch').fill('');
+  // Stored tokens stay German; the log shows their labels.
+  await expect(page.locator('.audit-tbl tbody')).toContainText('„Open“ → „Fulfilled“');
+  await expect(page.locator('.audit-tbl thead')).toHaveText(/Time.*User.*Area.*Action.*Detail/s);
   await page.locator('#auditUserFilter').selectOption('Jana Albers');
   await page.locator('.th-sort[data-col="ts"]').click(); // ascending
   await expect(page.locator('.audit-tbl tbody tr')).toHaveCount(2);

@@ -119,13 +119,13 @@ describe('date formatters', () => {
   });
 
   it.each([
-    ['a local time stamp', new Date(2026, 2, 4, 7, 9).toISOString(), '04.03.2026 07:09'],
-    ['midnight', new Date(2026, 9, 1, 0, 0).toISOString(), '01.10.2026 00:00'],
+    ['a local time stamp', new Date(2026, 2, 4, 7, 9).toISOString(), '2026-03-04 07:09'],
+    ['midnight', new Date(2026, 9, 1, 0, 0).toISOString(), '2026-10-01 00:00'],
     ['a text that is no date', 'gestern Abend', 'gestern Abend'],
     ['a hostile text', '<b>31.02.</b>', '<b>31.02.</b>'],
-    ['an empty text', '', '30.07.2026 08:05'],
-    ['no argument', undefined, '30.07.2026 08:05'],
-    ['null', null, '30.07.2026 08:05'],
+    ['an empty text', '', '2026-07-30 08:05'],
+    ['no argument', undefined, '2026-07-30 08:05'],
+    ['null', null, '2026-07-30 08:05'],
   ])('fmtDateTimeShort: %s', (_name, iso, expected) => {
     expect(fmtDateTimeShort(iso)).toBe(expected);
   });

@@ -1,5 +1,6 @@
 // The organisation's master-data record `settings.kunde` and the date formatters that
 // reports and documents share. Every reader goes through ensureKunde().
+import { zeigeZeitpunkt } from '../core/datum';
 import { state } from '../core/state';
 import { LP } from '../core/texte';
 
@@ -93,12 +94,12 @@ export function fmtDateDE(value: Date | string | number = new Date()): string {
   return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${String(d.getFullYear()).padStart(4, '0')}`;
 }
 
-/** An ISO time stamp as DD.MM.YYYY HH:MM in local time; empty → now; unparsable → returned unchanged. */
+/** An ISO time stamp as day and minute in the edition's date format (local time); empty → now; unparsable → unchanged. */
 export function fmtDateTimeShort(iso?: string | null): string {
   if (iso === undefined || iso === null || iso === '') return fmtDateTimeShort(new Date().toISOString());
   const d = new Date(iso);
   if (Number.isNaN(d.getTime())) return String(iso);
-  return `${fmtDateDE(d)} ${two(d.getHours())}:${two(d.getMinutes())}`;
+  return zeigeZeitpunkt(d);
 }
 
 // ---- logo ----

@@ -28,10 +28,21 @@ export function readAsDataUrl(file: Blob): Promise<string> {
   });
 }
 
-/** Sets the logo from a chosen file. Nothing changes unless the whole file was read as an image. */
+/** True when the engine can decode the data URL as a picture (a text file named ".png" cannot). */
+export function bildDekodierbar(dataUrl: string): Promise<boolean> {
+  const img = new Image();
+  img.src = dataUrl;
+  return img.decode().then(
+    () => img.naturalWidth > 0 || img.naturalHeight > 0 || dataUrl.startsWith('data:image/svg'),
+    () => false,
+  );
+}
+
+/** Sets the logo from a chosen file. Nothing changes unless the whole file was read and decoded as an image. */
 export async function handleStammLogo(
   file: Blob | null | undefined,
   read: (f: Blob) => Promise<string> = readAsDataUrl,
+  decodes: (dataUrl: string) => Promise<boolean> = bildDekodierbar,
 ): Promise<LogoResult> {
   if (lesemodusWache()) return 'abgelehnt';
   if (!file) return 'ohne-datei';
@@ -49,6 +60,14 @@ export async function handleStammLogo(
   // A file that is no image would show as a broken picture in every report.
   if (!isLogoDataUrl(dataUrl)) {
     toast(T('ui.stamm.logo.notImage', 'Die gewählte Datei ist kein Bild'));
+    return 'kein-bild';
+  }
+  // The type comes from the file name only; the picture itself must decode, or every report shows a broken image.
+  if (!(await decodes(dataUrl))) {
+    const name = file instanceof File ? file.name : '';
+    toast(
+      T('ui.stamm.logo.undecodable', 'Die Datei „{name}“ ist kein lesbares Bild; das bisherige Logo bleibt', { name }),
+    );
     return 'kein-bild';
   }
   // Read mode may have begun while the file was being read.

@@ -63,7 +63,7 @@ export function updateHdrMandant(): void {
 export function commitStammField(key: KundeField, value: string): void {
   if (lesemodusWache()) return;
   ensureKunde()[key] = value;
-  auditStammField(key);
+  auditStammField(key, undefined, T('ui.stamm.label.' + key, key));
   debounceSave();
   updateHdrMandant();
 }

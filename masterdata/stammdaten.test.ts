@@ -95,7 +95,7 @@ describe('typed fields', () => {
     commitStammField('organisation', ' Auenfeld Data ');
     expect(ensureKunde().organisation).toBe(' Auenfeld Data ');
     expect(state.auditLog.map((e) => [e.area, e.action, e.detail])).toEqual([
-      ['Stammdaten', 'Feld geändert', 'organisation updated'],
+      ['Stammdaten', 'Feld geändert', 'Organisation / company updated'],
     ]);
     expect(document.getElementById('hdrClient')?.textContent).toBe('Client: Auenfeld Data');
   });
@@ -112,19 +112,23 @@ describe('typed fields', () => {
 describe('logo', () => {
   const file = (size: number): Blob => new Blob([new Uint8Array(size)], { type: 'image/png' });
   const reads = (result: string) => async () => result;
+  // jsdom decodes no pictures: the browser test covers the real decoder.
+  const decodes = (ok: boolean) => async () => ok;
 
   it.each([
     ['one byte over the limit is refused', LOGO_MAX_BYTES + 1, 'zu-gross', ''],
     ['exactly the limit is accepted', LOGO_MAX_BYTES, 'gesetzt', PNG],
   ])('%s', async (_name, size, result, logo) => {
-    expect(await handleStammLogo(file(size), reads(PNG))).toBe(result);
+    expect(await handleStammLogo(file(size), reads(PNG), decodes(true))).toBe(result);
     expect(ensureKunde().logo).toBe(logo);
     expect(undoCount()).toBe(logo ? 1 : 0);
   });
 
   it('a refused logo keeps the previous one and says why', async () => {
     ensureKunde().logo = PNG;
-    expect(await handleStammLogo(file(LOGO_MAX_BYTES + 1), reads('data:image/png;base64,QUJD'))).toBe('zu-gross');
+    expect(await handleStammLogo(file(LOGO_MAX_BYTES + 1), reads('data:image/png;base64,QUJD'), decodes(true))).toBe(
+      'zu-gross',
+    );
     expect(toast()).toBe('Logo too large (about 1.5 MB maximum)');
     expect(ensureKunde().logo).toBe(PNG);
   });
@@ -138,17 +142,29 @@ describe('logo', () => {
       'The selected file is not an image',
     ],
   ])('%s changes nothing and takes no undo point', async (_name, read, result, message) => {
-    expect(await handleStammLogo(file(10), read)).toBe(result);
+    expect(await handleStammLogo(file(10), read, decodes(true))).toBe(result);
     expect(ensureKunde().logo).toBe('');
     expect(undoCount()).toBe(0);
     expect(state.auditLog).toHaveLength(0);
     expect(toast()).toContain(message);
   });
 
+  it('a file whose picture does not decode keeps the old logo and names the file', async () => {
+    ensureKunde().logo = PNG;
+    const text = new File(['not a picture'], 'logo.png', { type: 'image/png' });
+    expect(await handleStammLogo(text, reads('data:image/png;base64,bm90IGEgcGljdHVyZQ=='), decodes(false))).toBe(
+      'kein-bild',
+    );
+    expect(ensureKunde().logo).toBe(PNG);
+    expect(undoCount()).toBe(0);
+    expect(state.auditLog).toHaveLength(0);
+    expect(toast()).toBe('“logo.png” is not a readable image; the previous logo stays');
+  });
+
   it('setting shows the preview and logs; removing is undoable', async () => {
     renderStammdaten();
     expect(document.querySelector<HTMLButtonElement>('#stammLogoRemove')?.disabled).toBe(true);
-    await handleStammLogo(file(10), reads(PNG));
+    await handleStammLogo(file(10), reads(PNG), decodes(true));
     expect(document.querySelector<HTMLImageElement>('#stammLogoPreview img')?.getAttribute('src')).toBe(PNG);
     expect(toast()).toBe('Customer logo saved');
     expect(removeStammLogo()).toBe(true);
@@ -167,7 +183,7 @@ describe('logo', () => {
   it('read mode refuses both', async () => {
     ensureKunde().logo = PNG;
     LESEMODUS.manual = true;
-    expect(await handleStammLogo(file(10), reads('data:image/png;base64,QUJD'))).toBe('abgelehnt');
+    expect(await handleStammLogo(file(10), reads('data:image/png;base64,QUJD'), decodes(true))).toBe('abgelehnt');
     expect(removeStammLogo()).toBe(false);
     expect(ensureKunde().logo).toBe(PNG);
     expect(undoCount()).toBe(0);

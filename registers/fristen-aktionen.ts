@@ -86,7 +86,11 @@ export function resetAllFristen(now: Date = new Date()): void {
           it.zuruecksetzen?.(ndDate);
         }
       }
-      audit('System', 'Alle Fristen zurückgesetzt', jetzt.length + ' Frist(en) auf ' + nd + ' gesetzt');
+      audit(
+        'System',
+        'Alle Fristen zurückgesetzt',
+        T('frist.reset.audit', '{n} Frist(en) auf {datum} gesetzt', { n: jetzt.length, datum: nd }),
+      );
       saveState();
       touched.forEach((nr) => rebuildRegTable(nr));
       redraw();

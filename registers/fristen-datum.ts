@@ -43,15 +43,21 @@ export interface ReinesDatum {
   iso: string;
 }
 
+/** For a text that is exactly one date: its calendar day (null when not a real day); undefined for other text. */
+function reinerTag(s: string): Date | null | undefined {
+  const m = REIN.exec(s);
+  if (!m) return undefined;
+  return m[1]
+    ? kalenderDatum(jahr(m[3] as string), Number(m[2]), Number(m[1]))
+    : kalenderDatum(Number(m[4]), Number(m[5]), Number(m[6]));
+}
+
 /** Classifies a stored cell for the date picker; displaying never changes the stored text. */
 export function reinesDatum(text: unknown): ReinesDatum {
   const s = String(text ?? '').trim();
   if (!s) return { rein: true, iso: '' };
-  const m = REIN.exec(s);
-  if (!m) return { rein: false, iso: '' };
-  const dt = m[1]
-    ? kalenderDatum(jahr(m[3] as string), Number(m[2]), Number(m[1]))
-    : kalenderDatum(Number(m[4]), Number(m[5]), Number(m[6]));
+  const dt = reinerTag(s);
+  if (dt === undefined) return { rein: false, iso: '' };
   return { rein: true, iso: dt ? isoDatum(dt) : '' };
 }
 
@@ -64,11 +70,13 @@ export const fmtFristDate = (d: Date): string => `${p2(d.getDate())}.${p2(d.getM
 /** A date in the edition's register cell format. */
 export const zellDatum = (d: Date): string => (REG_DATUM_ISO ? isoDatum(d) : fmtFristDate(d));
 
-/** The picker's value (YYYY-MM-DD) in the edition's cell format; an unreadable value is kept as delivered. */
+/**
+ * A picked or typed date cell value in the edition's cell format: the picker's YYYY-MM-DD and a typed
+ * date (D.M.YY, D.M.YYYY or YYYY-M-D, nothing around it) become the one format; other text is kept as delivered.
+ */
 export function pickerWert(v: string): string {
-  if (!v) return '';
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(v);
-  const dt = m ? kalenderDatum(Number(m[1]), Number(m[2]), Number(m[3])) : null;
+  if (!v.trim()) return '';
+  const dt = reinerTag(v.trim());
   return dt ? zellDatum(dt) : v;
 }
 

@@ -1,7 +1,14 @@
 // Deadline collection: every dated cell of the registers' deadline columns, plus the items
 // of the providers other features register (business impact analysis, document register).
 import { state } from '../core/state';
-import { DATA_REGISTER_BEISPIELE, istFristSpalte, isMergedAwayRegNr } from './katalog';
+import { etikett, T } from '../core/texte';
+import {
+  DATA_REGISTER_BEISPIELE,
+  istFristSpalte,
+  isMergedAwayRegNr,
+  spaltenTyp,
+  type RegisterEintrag,
+} from './katalog';
 import { getRegRows, zelle } from './zeilen';
 import { fristStatus, heute, parseFristDate, type FristStatus } from './fristen-datum';
 
@@ -40,6 +47,13 @@ export function registerFristProvider(fn: FristProvider): void {
 
 export const fristShowAll = (): boolean => state.settings['fristShowAll'] === true;
 
+/** A cell as the table shows it: the label of a stored option, other text as written. */
+function zeigeZelle(reg: RegisterEintrag, row: unknown, i: number): string {
+  const t = zelle(row as unknown[], i).trim();
+  const typ = spaltenTyp(reg, i);
+  return t && typ?.etikett ? etikett(typ.etikett, t) : t;
+}
+
 /** Register deadlines in catalogue order (R1 and R8 skipped); untouched registers are seeded. */
 export function collectRegisterFristen(alle: boolean = fristShowAll(), today: Date = heute()): FristItem[] {
   const out: FristItem[] = [];
@@ -52,14 +66,14 @@ export function collectRegisterFristen(alle: boolean = fristShowAll(), today: Da
         const raw = zelle(row, col).trim();
         const date = parseFristDate(raw);
         if (!date) continue;
-        const first = Array.isArray(row) ? row.map((_, i) => zelle(row, i).trim()).find((t) => t !== '') : undefined;
+        const first = Array.isArray(row) ? row.map((_, i) => zeigeZelle(reg, row, i)).find((t) => t !== '') : undefined;
         out.push({
           regNr: reg.nr,
           regName: reg.name,
           rowIdx,
           col,
-          eintrag: first || 'Zeile ' + (rowIdx + 1),
-          bezeichnung: zelle(row, 1).trim(),
+          eintrag: first || T('frist.zeile', 'Zeile {n}', { n: rowIdx + 1 }),
+          bezeichnung: zeigeZelle(reg, row, 1),
           fristArt: reg.spalten[col] ?? '',
           date,
           raw,

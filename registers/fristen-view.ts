@@ -6,7 +6,8 @@ import { byId, setMarkup, setText } from '../core/dom';
 import { state } from '../core/state';
 import { saveState } from '../core/persist';
 import { istLeseModus } from '../core/lesemodus';
-import { fmtFristDate, fristStatusRank } from './fristen-datum';
+import { fristStatusRank } from './fristen-datum';
+import { zeigeDatum } from '../core/datum';
 import { collectFristen, fristKey, fristShowAll, type FristItem } from './fristen-sammeln';
 
 export type FristSpalte = 'reg' | 'eintrag' | 'bezeichnung' | 'art' | 'datum' | 'status';
@@ -98,7 +99,7 @@ export function fristFilterWert(it: FristItem, col: FristSpalte): string {
     case 'art':
       return it.fristArt.toLowerCase();
     case 'datum':
-      return fmtFristDate(it.date);
+      return zeigeDatum(it.date);
     default:
       return it.st.label.toLowerCase();
   }
@@ -181,7 +182,7 @@ function zeileHTML(it: FristItem): ReturnType<typeof html> {
     <td>${it.eintrag}</td>
     <td>${it.bezeichnung || '—'}</td>
     <td>${it.fristArt}</td>
-    <td class="nowrap">${fmtFristDate(it.date)}</td>
+    <td class="nowrap">${zeigeDatum(it.date)}</td>
     <td><span class="frist-st" data-st="${it.st.key}">${it.st.label}</span></td>
     <td class="nowrap">
       ${

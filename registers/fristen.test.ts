@@ -63,7 +63,12 @@ describe('date cells', () => {
     ['2027-03-05', '2027-03-05'],
     ['', ''],
     ['garbage', 'garbage'],
-  ])('picker value %j is stored as %j', (v, stored) => {
+    ['5.3.2027', '2027-03-05'],
+    [' 2027-3-5 ', '2027-03-05'],
+    ['05.03.27', '2027-03-05'],
+    ['31.02.2026', '31.02.2026'],
+    ['monthly', 'monthly'],
+  ])('picker or typed value %j is stored as %j', (v, stored) => {
     expect(pickerWert(v)).toBe(stored);
   });
 

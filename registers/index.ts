@@ -1,5 +1,8 @@
 // The one entry point of the registers feature for the rest of the page: the row store and
 // column identity, the register card, CSV, deadlines and the register jump.
+import { registerExampleRemover } from '../core/beispiele';
+import { REG_BEISPIEL_ENTFERNER } from './beispiele-entfernen';
+import { installDatumZelle } from './datum-zelle';
 import { registerView, setAfterSwitch } from '../core/views';
 import { action, onBlur, onChange, onFocus, onInput } from '../core/dispatch';
 import { registerInitialSettings, registerMigration, registerSettingsRepair } from '../core/state';
@@ -119,6 +122,7 @@ export function register(): void {
   setAfterSwitch(measureAllRegHeads);
   setFristRedraw(renderFristen);
   registerSearchGroup(REG_SUCHGRUPPE);
+  registerExampleRemover(REG_BEISPIEL_ENTFERNER);
   registerMenuEntry({
     id: 'frist-reset-all',
     order: 40,
@@ -135,6 +139,7 @@ export function register(): void {
   onBlur('reg-cell', onCellBlur);
   onChange('reg-sel', onSelectChange);
   onChange('reg-date', onDateChange);
+  installDatumZelle();
   onChange('reg-status', onStatusChange);
   onInput('reg-ext', onExtInput);
   onInput('reg-filter', onFilterInput);

@@ -1,5 +1,6 @@
 // Register data migrations run by the loader: the dataset migration (risk catalogue top-up,
 // R6/R8 consolidation) and the supply-chain role row of R2. Both are idempotent.
+import { OHNE_BEISPIELE } from '../core/beispiele';
 import { DATASET_VERSION, state } from '../core/state';
 import { saveState } from '../core/persist';
 import { toast } from '../core/toast';
@@ -97,7 +98,7 @@ export function migrateDataset(): number {
 export function migrateScrmOwnerRow(): void {
   try {
     const rows = storedRegRows(2);
-    if (!rows) return;
+    if (!rows || state.settings[OHNE_BEISPIELE] === true) return;
     if (rows.some((r) => /scrm/i.test(zelle(r, 0)))) return;
     const bsp = registerByNr(2)?.beispiele.find((r) => /scrm/i.test(zelle(r, 0)));
     if (!bsp) return;

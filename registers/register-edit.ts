@@ -1,5 +1,6 @@
 // Editing a register: typed cells (edit-burst undo, audit on leaving), select and date cells,
 // row add/delete/restore, the status, the external link, filters and the font size.
+import { fokusInZeile } from './zeile-fokus';
 import { lesemodusWache, istLeseModus } from '../core/lesemodus';
 import { burstCommit, pushUndo } from '../core/undo';
 import { audit, auditDelta } from '../core/audit';
@@ -26,7 +27,6 @@ import {
   refreshRegTable,
   regFilter,
   regFilterLeeren,
-  regZeileBis,
 } from './register-karte';
 import { textZellenAnpassen } from './register-fenster';
 import { aktiveFilter } from './register-filter';
@@ -140,8 +140,9 @@ export function regAddRow(nr: string): void {
   pushUndo();
   rows.push(Array.from({ length: reg.spalten.length }, () => ''));
   nachZeilenAktion(reg);
-  // The new row is the last one: the table scrolls to it, wherever its window stood (unless a filter hides it).
-  if (aktiveFilter(reg.nr).length === 0) regZeileBis(reg.nr, rows.length - 1);
+  // The new row is the last one: the table scrolls to it and the caret waits in its first field (unless a
+  // filter hides it: a jump would clear the filter).
+  if (aktiveFilter(reg.nr).length === 0) fokusInZeile(reg.nr, rows.length - 1);
 }
 
 export function regDeleteRow(nr: string, rowIdx: number): void {

@@ -7,7 +7,7 @@ import { istLeseModus } from '../core/lesemodus';
 import { spaltenTyp, type RegisterEintrag } from './katalog';
 import { getRegRows, zelle } from './zeilen';
 import { getColOrder } from './anzeige';
-import { reinesDatum } from './fristen-datum';
+import { datumZelleHTML } from './datum-zelle';
 
 /** `disabled` for the editors of rows drawn in read mode. */
 const sperre = (): Markup | '' => (istLeseModus() ? html`disabled` : '');
@@ -49,40 +49,6 @@ function auswahlHTML(reg: RegisterEintrag, row: number, col: number, value: stri
   </select>`;
 }
 
-function datumHTML(reg: RegisterEintrag, row: number, col: number, value: string, header: string): Markup {
-  const { rein, iso } = reinesDatum(value);
-  const d = cellData(reg.nr, row, col);
-  const hinweis = T(
-    'reg.datum.bestehend',
-    'Bestehender Wert (kein Datum, bleibt erhalten, bis Sie hier ein Datum wählen): ',
-  );
-  return html`<span class="reg-date"
-    ><input
-      type="date"
-      class="reg-date-in"
-      data-change="reg-date"
-      data-reg="${d['reg']}"
-      data-row="${d['row']}"
-      data-col="${d['col']}"
-      data-lm-lock
-      ${sperre()}
-      aria-label="${header}"
-      value="${iso}"
-    />${
-      rein
-        ? ''
-        : html`<button
-            type="button"
-            class="reg-warn"
-            title="${hinweis + '"' + value + '"'}"
-            aria-label="${hinweis + '"' + value + '"'}"
-          >
-            ⚠
-          </button>`
-    }</span
-  >`;
-}
-
 function textHTML(nr: number, row: number, col: number, value: string, header: string): Markup {
   const d = cellData(nr, row, col);
   // The newline after the opening tag keeps a leading line break of the value (the parser drops the first one).
@@ -108,7 +74,7 @@ export function zelleHTML(reg: RegisterEintrag, row: number, col: number, value:
   const header = reg.spalten[col] ?? T('reg.spalte', 'Spalte {n}', { n: col + 1 });
   const typ = spaltenTyp(reg, col);
   if (typ?.art === 'auswahl') return auswahlHTML(reg, row, col, value, header);
-  if (typ?.art === 'datum') return datumHTML(reg, row, col, value, header);
+  if (typ?.art === 'datum') return datumZelleHTML(reg, row, col, value, header);
   return textHTML(reg.nr, row, col, value, header);
 }
 

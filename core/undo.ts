@@ -1,10 +1,10 @@
 // Undo and redo of the core working data: requirement assessments, registers, document
-// working copies and the master-data record. A snapshot keeps each entry as its own JSON
+// working copies with their metadata (review dates, status) and the master-data record. A snapshot keeps each entry as its own JSON
 // text; an entry that did not change since the neighbouring snapshot shares that text, so
 // fifty snapshots of a document with megabytes of evidence images cost little more than one.
 import { state } from './state';
-import { persistState } from './persist';
-import { setSaveIndicator } from './save-status';
+import { saveState } from './persist';
+import { lesemodusWache } from './lesemodus';
 import { T } from './texte';
 import { toast } from './toast';
 import { renderAllViews } from './views';
@@ -12,11 +12,14 @@ import { byId } from './dom';
 
 export const UNDO_LIMIT = 50;
 
-type Members = 'assessments' | 'register' | 'docs';
+const MEMBERS = ['assessments', 'register', 'docs', 'docMeta'] as const;
+type Members = (typeof MEMBERS)[number];
 export interface Snapshot {
   assessments: Record<string, string>;
   register: Record<string, string>;
   docs: Record<string, string>;
+  /** Absent in snapshots taken before document metadata was part of undo: then it is left as it is. */
+  docMeta?: Record<string, string>;
   kunde: string | null;
 }
 
@@ -43,6 +46,7 @@ export function takeSnapshot(like: Snapshot | undefined = undoStack[undoStack.le
     assessments: entryTexts(state.assessments, like?.assessments),
     register: entryTexts(state.register, like?.register),
     docs: entryTexts(state.docs, like?.docs),
+    docMeta: entryTexts(state.docMeta, like?.docMeta),
     kunde: like && kundeText === like.kunde ? like.kunde : kundeText,
   };
 }
@@ -55,11 +59,11 @@ export function setUndoHooks(ensureKunde: () => void, after: () => void): void {
   afterRestore = after;
 }
 
-/** Replaces the four members by the snapshot; a snapshot that does not parse changes nothing. */
+/** Replaces the members by the snapshot; a snapshot that does not parse changes nothing. */
 export function applySnapshot(snap: Snapshot): boolean {
   try {
-    const parsed: Record<Members, Record<string, unknown>> = { assessments: {}, register: {}, docs: {} };
-    for (const m of ['assessments', 'register', 'docs'] as const) {
+    const parsed: Record<Members, Record<string, unknown>> = { assessments: {}, register: {}, docs: {}, docMeta: {} };
+    for (const m of MEMBERS) {
       const texts = snap[m] ?? {};
       for (const k of Object.keys(texts)) parsed[m][k] = JSON.parse(texts[k] as string);
     }
@@ -67,6 +71,7 @@ export function applySnapshot(snap: Snapshot): boolean {
     state.assessments = parsed.assessments;
     state.register = parsed.register;
     state.docs = parsed.docs;
+    if (snap.docMeta) state.docMeta = parsed.docMeta;
     if (kunde !== undefined && typeof kunde === 'object' && kunde !== null) {
       state.settings.kunde = kunde as Record<string, unknown>;
       ensureKundeHook();
@@ -119,8 +124,7 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
   try {
     pushLimited(to, takeSnapshot(snap));
     applySnapshot(snap);
-    persistState();
-    setSaveIndicator('saved');
+    saveState();
     rerenderAll();
     updateUndoUI();
   } finally {
@@ -129,11 +133,14 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
   toast(message);
 }
 
+/** Undo and redo change the data: refused in read mode, like every other change. */
 export function undo(): void {
-  if (undoStack.length) step(undoStack, redoStack, T('undo.done', 'Aktion rückgängig gemacht'));
+  if (!undoStack.length || lesemodusWache()) return;
+  step(undoStack, redoStack, T('undo.done', 'Aktion rückgängig gemacht'));
 }
 export function redo(): void {
-  if (redoStack.length) step(redoStack, undoStack, T('redo.done', 'Aktion wiederhergestellt'));
+  if (!redoStack.length || lesemodusWache()) return;
+  step(redoStack, undoStack, T('redo.done', 'Aktion wiederhergestellt'));
 }
 
 // ---- edit-burst rule: one undo entry per focused field ----
@@ -209,7 +216,7 @@ export function undoMemoryBytes(): number {
     bytes += s.length * 2;
   };
   for (const snap of [...undoStack, ...redoStack]) {
-    for (const m of ['assessments', 'register', 'docs'] as const) Object.values(snap[m]).forEach(count);
+    for (const m of MEMBERS) Object.values(snap[m] ?? {}).forEach(count);
     count(snap.kunde);
   }
   return bytes;

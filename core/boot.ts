@@ -34,6 +34,7 @@ import { uiConfirm } from './confirm';
 import { T } from './texte';
 import { byId, setMarkup, setText } from './dom';
 import { html } from './html';
+import { setSaveIndicator } from './save-status';
 import { toast } from './toast';
 import { installKeyboard } from './keyboard';
 import { registerCoreMenu } from './menu-core';
@@ -137,6 +138,7 @@ function protectedMessage(n: { file: string; reason: string }): string {
 function tellProtected(): void {
   const n = protectedNotice;
   if (!n) return;
+  setSaveIndicator('error', undefined, n.reason);
   const el = byId('folderBanner');
   if (el) {
     setMarkup(

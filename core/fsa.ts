@@ -15,6 +15,7 @@ import {
 import { STORAGE_KEY, isUnreadableDocument, loadState } from './state';
 import type { DbRead } from './bridge';
 import { LESEMODUS, applyLesemodusUI } from './lesemodus';
+import { setSaveIndicator } from './save-status';
 import { T } from './texte';
 import { toast } from './toast';
 import { byId, setMarkup } from './dom';
@@ -97,6 +98,7 @@ function protectFolder(reason: string): void {
   protectStore(reason);
   LESEMODUS.manual = true;
   applyLesemodusUI();
+  setSaveIndicator('error', undefined, reason);
   const el = byId('folderBanner');
   if (!el) return;
   setMarkup(

@@ -13,12 +13,44 @@ import { Session, freshHome, hostPids, mainWindow, run } from './webdriver.mjs';
 const binary = realpathSync(process.env.QZW_HOST_BIN);
 const READY = "document.documentElement.dataset.ready === '1'";
 
-/** A stored document as a person or an older version might have left it: formatting the page never writes. */
-const STORED = `{
-  "settings": { "kunde": { "organisation": "Bestand GmbH" } },
-  "assessments": { "IR2024-2690-3.2.1": { "status": "Erfüllt", "kommentar": "vorhanden" } }
+/** Types into the organisation field through the page's own input handling. */
+async function typeOrganisation(session, text) {
+  await session.execute(`
+    document.querySelector('#tabs [data-view="stammdaten"]').click();
+    const el = document.getElementById('stamm-organisation');
+    el.value = ${JSON.stringify(text)};
+    el.dispatchEvent(new Event('input', { bubbles: true }));`);
 }
-`;
+
+const storedOrganisation = (dataDir) => {
+  try {
+    return JSON.parse(readFileSync(join(dataDir, 'QUORVEX-NIS2.json'), 'utf8')).settings?.kunde?.organisation ?? null;
+  } catch {
+    return null;
+  }
+};
+
+let stored = null;
+/**
+ * A document the application itself wrote (so loading it needs no data migration), re-indented so
+ * that any write of the page, even of the same content, shows as a change.
+ */
+async function storedDocument() {
+  if (stored) return stored;
+  const home = freshHome();
+  const session = await Session.start(binary, home.env);
+  try {
+    await session.waitFor(READY, 20000);
+    await typeOrganisation(session, 'Bestand GmbH');
+    await until(() => storedOrganisation(home.dataDir) === 'Bestand GmbH', 'the first write');
+    await sleep(500);
+  } finally {
+    await session.quit();
+  }
+  await hostEnded(home);
+  stored = JSON.stringify(JSON.parse(readFileSync(join(home.dataDir, 'QUORVEX-NIS2.json'), 'utf8')), null, 2) + '\n';
+  return stored;
+}
 
 const today = () => {
   const d = new Date();
@@ -70,6 +102,7 @@ const instants = [
 
 for (const withBackup of [false, true]) {
   test(`a close at any instant of start-up leaves the database file byte-identical (${withBackup ? 'with' : 'without'} a daily backup)`, async () => {
+    const STORED = await storedDocument();
     for (const [label, afterFirstCommand] of instants) {
       const home = freshHome();
       mkdirSync(join(home.dataDir, 'backups'), { recursive: true });
@@ -144,23 +177,6 @@ for (const [name, plant, reason] of unreadable) {
     assert.ok(!existsSync(backups) || readdirSync(backups).length === 0, 'nothing unreadable was copied as a daily backup');
   });
 }
-
-/** Types into the organisation field through the page's own input handling. */
-async function typeOrganisation(session, text) {
-  await session.execute(`
-    document.querySelector('#tabs [data-view="stammdaten"]').click();
-    const el = document.getElementById('stamm-organisation');
-    el.value = ${JSON.stringify(text)};
-    el.dispatchEvent(new Event('input', { bubbles: true }));`);
-}
-
-const storedOrganisation = (dataDir) => {
-  try {
-    return JSON.parse(readFileSync(join(dataDir, 'QUORVEX-NIS2.json'), 'utf8')).settings?.kunde?.organisation ?? null;
-  } catch {
-    return null;
-  }
-};
 
 // Needs the host's test switch QZW_TEST_SAVE_DELAY_MS (each save_db waits that long before it writes).
 test('a slow save followed by a close asks, and waiting longer loses nothing', async (t) => {

@@ -144,8 +144,6 @@ let settledWaiters: (() => void)[] = [];
 
 /** The reason of the newest answered database write when it failed, else null. */
 export const lastWriteFailure = (): string | null => lastFailure;
-/** True when the newest database write was rejected. */
-export const lastHostWriteFailed = (): boolean => lastFailure !== null;
 /** When the last write reached the storage (null: not in this session). */
 export const lastSaveTime = (): Date | null => lastSavedAt;
 
@@ -198,8 +196,6 @@ export function writesSettled(): Promise<void> {
   if (idle()) return Promise.resolve();
   return new Promise((resolve) => settledWaiters.push(resolve));
 }
-/** Former name, kept for callers. */
-export const hostWritesSettled = writesSettled;
 
 // ---- the host's key-value cache copy ----
 

@@ -83,6 +83,7 @@ test('undo and redo are refused in read mode, from the header, the keyboard and 
   await page.locator('#btnRedo').click();
   await page.locator('#btnUndo').click();
   await expect.poll(() => memoryStatus(page)).toBe('Offen');
+  await expect.poll(() => storedStatus(page)).toBe('Offen'); // the undo's own write has landed
   const stored = await storedDocument(page);
 
   await page.locator('#btnModus').click();

@@ -188,6 +188,10 @@ export function installCloseHandling(): void {
     flushForClose();
     release();
   });
+  // A page that is hidden may be discarded without any further event: what is pending is written now.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && storeIsOpen()) flushForClose();
+  });
   if (!IS_HOST) {
     // A folder write that failed cannot be waited for or asked about in the unload handler: let the
     // browser ask whether to leave.

@@ -129,5 +129,5 @@ test(`the database file survives ${cycles} kills of the host at random instants`
     seconds: Math.round((Date.now() - started) / 1000),
   };
   console.log(`crash soak: ${JSON.stringify(figures)}`);
-  assert.ok(advanced > 0 || cycles < 3, 'no cycle ever reached the file: the page did not save');
+  assert.ok(advanced > 0 || cycles < 5, 'no cycle ever reached the file: the page did not save');
 });

@@ -8,7 +8,7 @@ JOBS ?= 2
 PAGE_FOLDERS = $(wildcard core requirements registers documents risk suppliers bia planning reports training emergency assistant masterdata)
 XVFB := xvfb-run -a -s "-screen 0 1600x1000x24"
 
-.PHONY: deps build page host run test test-static test-unit test-data test-page-e2e test-host bench serve clean
+.PHONY: deps build page host run test test-static test-unit test-data test-page-e2e test-host bench soak serve clean
 
 deps:
 	tools/install-deps.sh
@@ -49,6 +49,10 @@ test: deps build test-static test-data test-unit test-page-e2e test-host
 
 bench: deps build
 	node bench/run.mjs
+
+# Crash safety: start, type and kill the host with SIGKILL, CYCLES times (the CI run is short).
+soak: host
+	QZW_SOAK_CYCLES=$${CYCLES:-200} QZW_HOST_BIN=$(HOST_BIN) $(XVFB) node --test host/e2e/crash_soak.e2e.mjs
 
 serve: page
 	node tools/serve.mjs $${PORT:-8080}

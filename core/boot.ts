@@ -1,8 +1,18 @@
 // Start-up: boot() fetches the document (the host file wins over the cached copy),
 // sets aside a document that cannot be read, runs the unlock gate and then init().
 import { IS_HOST, bkpRunDaily, bkpStamp, getDataDir, hostInvoke, hostLoadDB } from './bridge';
-import { APP_VERSION, STORAGE_KEY, encIsEnvelope, loadState, state } from './state';
-import { IS_FSA, showSavedAtStart, updateStoreMode } from './persist';
+import { APP_VERSION, STORAGE_KEY, isUnreadableDocument, loadState, state } from './state';
+
+export { isUnreadableDocument };
+import {
+  IS_FSA,
+  databaseLocation,
+  openStore,
+  protectStore,
+  showSavedAtStart,
+  storeProtection,
+  updateStoreMode,
+} from './persist';
 import { fsaTryRestore, setFsaRedraw } from './fsa';
 import { renderAllViews, switchTab, buildTabsAndViews } from './views';
 import { applyStaticTexts, applyZoom, getZoom, installShellActions, measureHeader, setClientName } from './shell';
@@ -22,7 +32,10 @@ import { action } from './dispatch';
 import { fsaConnect } from './fsa';
 import { uiConfirm } from './confirm';
 import { T } from './texte';
-import { byId, setText } from './dom';
+import { byId, setMarkup, setText } from './dom';
+import { html } from './html';
+import { setSaveIndicator } from './save-status';
+import { toast } from './toast';
 import { installKeyboard } from './keyboard';
 import { registerCoreMenu } from './menu-core';
 import { installTestHooks } from './test-hooks';
@@ -43,18 +56,6 @@ type Gate = (next: () => void) => void;
 let unlockGate: Gate = (next) => next();
 export function setUnlockGate(gate: Gate): void {
   unlockGate = gate;
-}
-
-/** True when the text is neither a document object nor an encrypted envelope. */
-export function isUnreadableDocument(text: string | null): boolean {
-  if (text === null || text === '') return false;
-  if (encIsEnvelope(text)) return false;
-  try {
-    const doc: unknown = JSON.parse(text);
-    return typeof doc !== 'object' || doc === null || Array.isArray(doc);
-  } catch {
-    return true;
-  }
 }
 
 /**
@@ -113,6 +114,59 @@ function tellUnreadable(): void {
   });
 }
 
+/**
+ * The stored document exists but could not be read (no permission, not UTF-8, a shared folder out
+ * of reach): the page stays read-only for this session and writes nothing, so the file stays as it
+ * is. `file` names it, `reason` is what the storage said.
+ */
+export function protectUnreadableStore(file: string, reason: string): void {
+  protectStore(reason);
+  LESEMODUS.manual = true;
+  protectedNotice = { file, reason };
+}
+let protectedNotice: { file: string; reason: string } | null = null;
+
+function protectedMessage(n: { file: string; reason: string }): string {
+  return T(
+    'boot.protected.msg',
+    '{datei} konnte nicht gelesen werden ({grund}). Die Anwendung bleibt im Lesemodus und schreibt nichts, damit die Datei unverändert bleibt. Zu sehen ist die zuletzt auf diesem Gerät zwischengespeicherte Kopie.',
+    { datei: n.file, grund: n.reason },
+  );
+}
+
+/** Banner and one question: the file, the reason, and "Try again" (a fresh start reads it again). */
+function tellProtected(): void {
+  const n = protectedNotice;
+  if (!n) return;
+  setSaveIndicator('error', undefined, n.reason);
+  const el = byId('folderBanner');
+  if (el) {
+    setMarkup(
+      el,
+      html`<span aria-hidden="true">⚠</span> <span id="protectedMsg">${protectedMessage(n)}</span>
+        <button type="button" class="btn btn-small" data-action="store-retry">
+          ${T('boot.protected.retry', 'Erneut versuchen')}
+        </button>`,
+    );
+    el.classList.add('banner-warn');
+    el.hidden = false;
+  }
+  uiConfirm(
+    {
+      title: T('boot.protected.title', 'Datendatei nicht lesbar'),
+      message: protectedMessage(n),
+      confirmText: T('boot.protected.retry', 'Erneut versuchen'),
+      cancelText: T('boot.protected.stay', 'Im Lesemodus bleiben'),
+    },
+    retryStart,
+  );
+}
+
+/** Reads the stored document again by starting the page afresh (nothing is written on the way). */
+function retryStart(): void {
+  location.reload();
+}
+
 function redrawEverything(): void {
   renderAllViews();
   setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
@@ -123,8 +177,10 @@ let bootText: string | null = null;
 
 export function init(): void {
   performance.mark('qzw-init-start');
-  loadState(bootText);
+  const outcome = loadState(bootText);
   bootText = null;
+  // The stored document is in memory now (an encrypted one waits for its key): writes may begin.
+  if (outcome !== 'encrypted') openStore();
   performance.measure('qzw-load', 'qzw-init-start');
   renderAllViews();
   setClientName(String((state.settings.kunde as Record<string, unknown>)['organisation'] ?? ''));
@@ -148,6 +204,7 @@ export function init(): void {
   initLesemodusBeobachter();
   applyLesemodusUI();
   tellUnreadable();
+  tellProtected();
   document.documentElement.dataset['ready'] = '1';
 }
 
@@ -166,23 +223,38 @@ function buildShell(): void {
   setFsaRedraw(redrawEverything);
   setLesemodusRedraw(redrawEverything);
   action('fsa-connect', () => void fsaConnect());
-  action('modus-toggle', () => lesemodusToggleUmschalten(!istLeseModus()));
+  action('store-retry', retryStart);
+  action('modus-toggle', () => {
+    const reason = storeProtection();
+    if (reason !== null && istLeseModus()) {
+      toast(
+        T('boot.protected.toggle', 'Die Datendatei konnte nicht gelesen werden – die Anwendung bleibt im Lesemodus.'),
+      );
+      return;
+    }
+    lesemodusToggleUmschalten(!istLeseModus());
+  });
 }
 
 export async function boot(): Promise<void> {
   buildShell();
   if (IS_HOST) {
-    const text = await hostLoadDB();
-    if (text !== null) {
-      if (isUnreadableDocument(text)) noteUnreadable(await setAsideUnreadable(text));
-      try {
-        localStorage.setItem(STORAGE_KEY, text);
-      } catch {
-        // The store is full: the file still wins, loaded from memory.
-        bootText = text;
+    const read = await hostLoadDB();
+    if (read.kind === 'unreadable') {
+      protectUnreadableStore(databaseLocation(), read.reason);
+    } else {
+      if (read.kind === 'text') {
+        const text = read.text;
+        if (isUnreadableDocument(text)) noteUnreadable(await setAsideUnreadable(text));
+        try {
+          localStorage.setItem(STORAGE_KEY, text);
+        } catch {
+          // The store is full: the file still wins, loaded from memory.
+          bootText = text;
+        }
       }
+      void bkpRunDaily();
     }
-    void bkpRunDaily();
   } else {
     let cached: string | null = null;
     try {
@@ -200,5 +272,7 @@ export async function boot(): Promise<void> {
       noteUnreadable(kept === cached ? UNREADABLE_KEY : await setAsideUnreadable(cached));
     }
   }
+  // Writes begin only once init() has the stored document in memory; a gate that never continues
+  // (an encrypted document left locked) keeps every write away from it.
   unlockGate(init);
 }

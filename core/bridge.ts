@@ -87,25 +87,47 @@ function kvSet(key: string, v: string): void {
   }
 }
 
+const dataDirListeners: (() => void)[] = [];
+/** Runs before the data folder changes (pending database writes are handed over for the old folder first). */
+export function beforeDataDirChange(fn: () => void): void {
+  dataDirListeners.push(fn);
+}
+
 export const getDataDir = (): string => kvGet('zephra_datadir');
-export const setDataDir = (v: string): void => kvSet('zephra_datadir', String(v ?? ''));
+export function setDataDir(v: string): void {
+  for (const fn of dataDirListeners) fn();
+  kvSet('zephra_datadir', String(v ?? ''));
+}
 export const getEditorName = (): string => kvGet('zephra_editor');
 export const setEditorName = (v: string): void => kvSet('zephra_editor', String(v ?? ''));
 
 // ---- database file ----
 
-export function hostSaveDB(text: string): Promise<unknown> {
+/** Writes the database file of `dir` (the data folder of the moment the write was queued). */
+export function hostSaveDB(text: string, dir: string = getDataDir()): Promise<unknown> {
   if (!IS_HOST) return Promise.resolve(null);
-  return hostInvoke('save_db', { data: text, dir: getDataDir() });
+  return hostInvoke('save_db', { data: text, dir });
 }
 
-export async function hostLoadDB(): Promise<string | null> {
-  if (!IS_HOST) return null;
+/** What reading the database file gave: its text, no file at all, or a file that could not be read. */
+export type DbRead = { kind: 'text'; text: string } | { kind: 'missing' } | { kind: 'unreadable'; reason: string };
+
+export const errorText = (err: unknown): string => (err instanceof Error ? err.message : String(err ?? ''));
+
+/**
+ * Reads the database file. A missing (or empty) file is not the same as one that could not be
+ * read: a permission error, text that is not UTF-8 or a briefly unreachable shared folder must
+ * never be taken for a first start.
+ */
+export async function hostLoadDB(dir: string = getDataDir()): Promise<DbRead> {
+  if (!IS_HOST) return { kind: 'missing' };
   try {
-    const text = await hostInvoke<unknown>('load_db', { dir: getDataDir() });
-    return typeof text === 'string' && text !== '' ? text : null;
-  } catch {
-    return null;
+    const text = await hostInvoke<unknown>('load_db', { dir });
+    if (text === null || text === '') return { kind: 'missing' };
+    if (typeof text !== 'string') return { kind: 'unreadable', reason: 'unexpected answer of the host' };
+    return { kind: 'text', text };
+  } catch (err) {
+    return { kind: 'unreadable', reason: errorText(err) };
   }
 }
 

@@ -1,7 +1,21 @@
 // Browser folder mode: the user connects a data folder through the platform's folder
 // access; the handle is remembered in the indexed database "zephra_fsa".
-import { DB_DATEI, DB_DATEI_ALT, FSA, IS_FSA, persistState, updateStoreMode } from './persist';
-import { STORAGE_KEY, loadState } from './state';
+import {
+  DB_DATEI,
+  DB_DATEI_ALT,
+  FSA,
+  IS_FSA,
+  databaseLocation,
+  flushSave,
+  persistState,
+  protectStore,
+  updateStoreMode,
+  writeDatabase,
+} from './persist';
+import { STORAGE_KEY, isUnreadableDocument, loadState } from './state';
+import type { DbRead } from './bridge';
+import { LESEMODUS, applyLesemodusUI } from './lesemodus';
+import { setSaveIndicator } from './save-status';
 import { T } from './texte';
 import { toast } from './toast';
 import { byId, setMarkup } from './dom';
@@ -43,28 +57,28 @@ async function idbPut(h: Handle): Promise<void> {
   });
 }
 
-async function readText(dir: Handle, name: string): Promise<string | null> {
+/** Reads one file of the folder; a file that is absent is told apart from one that cannot be read. */
+async function readText(dir: Handle, name: string): Promise<DbRead> {
   try {
     const fh = await dir.getFileHandle(name);
-    return await (await fh.getFile()).text();
-  } catch {
-    return null;
+    const text = await (await fh.getFile()).text();
+    return text === '' ? { kind: 'missing' } : { kind: 'text', text };
+  } catch (err) {
+    if ((err as { name?: string } | null)?.name === 'NotFoundError') return { kind: 'missing' };
+    const e = err as { name?: string; message?: string } | null;
+    return { kind: 'unreadable', reason: [e?.name, e?.message].filter(Boolean).join(': ') || String(err) };
   }
 }
 
 /** Reads the folder's database file, moving a legacy file to the current name. */
-export async function fsaReadData(): Promise<string | null> {
-  const dir = FSA.dirHandle;
-  if (!dir) return null;
-  const text = await readText(dir, DB_DATEI);
-  if (text !== null) return text;
+export async function fsaReadData(dir: Handle | null = FSA.dirHandle): Promise<DbRead> {
+  if (!dir) return { kind: 'missing' };
+  const current = await readText(dir, DB_DATEI);
+  if (current.kind !== 'missing') return current;
   const old = await readText(dir, DB_DATEI_ALT);
-  if (old === null) return null;
+  if (old.kind !== 'text') return old;
   try {
-    const fh = await dir.getFileHandle(DB_DATEI, { create: true });
-    const w = await fh.createWritable();
-    await w.write(old);
-    await w.close();
+    await writeDatabase({ text: old.text, target: { kind: 'folder', handle: dir } });
     try {
       await dir.removeEntry(DB_DATEI_ALT);
     } catch {
@@ -76,17 +90,60 @@ export async function fsaReadData(): Promise<string | null> {
   return old;
 }
 
-/** Loads the folder's file into the state and redraws; an empty folder loads nothing. */
-export async function fsaHydrateAndRender(): Promise<void> {
-  const text = await fsaReadData();
-  if (text === null) return;
-  try {
-    localStorage.setItem(STORAGE_KEY, text);
-  } catch {
-    /* the loader below reads the handed-over text instead */
+/**
+ * The folder's file could not be read, or holds no readable document: the folder is not used,
+ * the page stays read-only for this session and the file is never written.
+ */
+function protectFolder(reason: string): void {
+  protectStore(reason);
+  LESEMODUS.manual = true;
+  applyLesemodusUI();
+  setSaveIndicator('error', undefined, reason);
+  const el = byId('folderBanner');
+  if (!el) return;
+  setMarkup(
+    el,
+    html`<span aria-hidden="true">⚠</span>
+      <span id="protectedMsg"
+        >${T(
+          'fsa.unreadable',
+          '{datei} konnte nicht gelesen werden ({grund}). Die Anwendung bleibt im Lesemodus und schreibt nichts in den Ordner.',
+          { datei: databaseLocation('folder'), grund: reason },
+        )}</span
+      >
+      <button type="button" class="btn btn-small" data-action="store-retry">
+        ${T('boot.protected.retry', 'Erneut versuchen')}
+      </button>`,
+  );
+  el.hidden = false;
+}
+
+/** Loads the folder's file into the state and redraws; false when it could not be read. */
+async function hydrateFrom(dir: Handle): Promise<boolean> {
+  const read = await fsaReadData(dir);
+  if (read.kind === 'text' && isUnreadableDocument(read.text)) {
+    protectFolder(T('fsa.notADocument', 'kein lesbares Dokument'));
+    return false;
   }
-  loadState(text);
-  redrawAll();
+  if (read.kind === 'unreadable') {
+    protectFolder(read.reason);
+    return false;
+  }
+  if (read.kind === 'text') {
+    try {
+      localStorage.setItem(STORAGE_KEY, read.text);
+    } catch {
+      /* the loader below reads the handed-over text instead */
+    }
+    loadState(read.text);
+    redrawAll();
+  }
+  return true;
+}
+
+/** Loads the connected folder's file into the state and redraws; an empty folder loads nothing. */
+export async function fsaHydrateAndRender(): Promise<void> {
+  if (FSA.dirHandle) await hydrateFrom(FSA.dirHandle);
 }
 
 export function showFolderBanner(kind: 'connect' | 'reconnect' | null): void {
@@ -117,12 +174,19 @@ export function showFolderBanner(kind: 'connect' | 'reconnect' | null): void {
   el.hidden = false;
 }
 
-async function useHandle(h: Handle): Promise<void> {
+/** Connects a folder: read first, and only a folder whose file could be read (or has none) is written. */
+async function useHandle(h: Handle): Promise<boolean> {
+  flushSave(); // changes made so far go where they were made for
+  FSA.active = false;
   FSA.dirHandle = h;
+  if (!(await hydrateFrom(h))) {
+    updateStoreMode();
+    return false;
+  }
   FSA.active = true;
-  await fsaHydrateAndRender();
   showFolderBanner(null);
   updateStoreMode();
+  return true;
 }
 
 /** The user picks a folder (read-write). A cancelled chooser does nothing. */
@@ -140,7 +204,7 @@ export async function fsaConnect(): Promise<void> {
     return;
   }
   await idbPut(h).catch(() => undefined);
-  await useHandle(h);
+  if (!(await useHandle(h))) return;
   toast(T('fsa.connected', 'Datenordner verbunden – Speichern in lokale Datei aktiv'));
   persistState();
 }

@@ -1,6 +1,11 @@
-// Persistence: every change is written as the whole document, to the key-value store
-// first (the loader reads from there) and then to the file of the storage mode.
-import { IS_HOST, getDataDir, hostSaveDB } from './bridge';
+// Persistence: every change is written as the whole document. A change only marks the document
+// unsaved; the write follows within SAVE_DELAY_MS, coalesced with every other change of that
+// window, so no click waits for serialising and writing megabytes. Nothing is written before the
+// stored document has been loaded, nor while it is protected (it could not be read). In the
+// desktop host and in folder mode the file is the truth: its writes go out one at a time, the
+// newest waiting text wins, and the key-value copy is only a cache written when idle and on close.
+// In the plain browser the key-value store is the storage and is written with every save.
+import { IS_HOST, beforeDataDirChange, errorText, getDataDir, hostSaveDB } from './bridge';
 import { STORAGE_KEY, state } from './state';
 import { istLeseModus } from './lesemodus';
 import { setSaveIndicator, updateHdrSaveStatus } from './save-status';
@@ -12,6 +17,17 @@ export const DB_DATEI = 'QUORVEX-NIS2.json';
 export const DB_DATEI_ALT = 'zephra-data.json';
 export const APP_IDENTIFIER = 'app.quorvex.nis2';
 
+/** A change is written at most this long after it was made (changes in between join the write). */
+export const SAVE_DELAY_MS = 200;
+/** Typed text is written once the typing pauses this long. */
+export const TYPING_DELAY_MS = 400;
+/** The host's key-value cache copy is refreshed this long after the last write at the latest. */
+const CACHE_DELAY_MS = 2000;
+
+interface WritableFile {
+  write(data: string): Promise<void>;
+  close(): Promise<void>;
+}
 interface DirHandle {
   name: string;
   getFileHandle(
@@ -19,14 +35,14 @@ interface DirHandle {
     opts?: { create?: boolean },
   ): Promise<{
     getFile(): Promise<{ text(): Promise<string> }>;
-    createWritable(): Promise<{ write(data: string): Promise<void>; close(): Promise<void> }>;
+    createWritable(): Promise<WritableFile>;
   }>;
   removeEntry(name: string): Promise<void>;
   queryPermission?(opts: { mode: 'readwrite' }): Promise<string>;
   requestPermission?(opts: { mode: 'readwrite' }): Promise<string>;
 }
 
-/** Folder mode state (browser only). */
+/** Folder mode state (browser only). `active` only once the folder's file has been read. */
 export const FSA: { dirHandle: DirHandle | null; active: boolean } = { dirHandle: null, active: false };
 
 function detectFsa(): boolean {
@@ -51,91 +67,196 @@ export function encryptionActive(): boolean {
   return !!encryption && encryption.active();
 }
 
-export async function fsaWriteData(json: string): Promise<boolean> {
-  const dir = FSA.dirHandle;
+// ---- the gate: no write before the stored document is loaded, none while it is protected ----
+
+let storeOpen = false;
+let protection: string | null = null;
+
+/**
+ * Start-up has loaded the stored document (or deliberately set it aside): writes may begin. What
+ * loading itself changed (data migrations, cleaning) is written now.
+ */
+export function openStore(): void {
+  storeOpen = true;
+  if (dirty) writeNow();
+}
+export const storeIsOpen = (): boolean => storeOpen;
+
+/** The stored document could not be read: nothing is written for the rest of this page session. */
+export function protectStore(reason: string): void {
+  protection = reason;
+}
+export const storeProtection = (): string | null => protection;
+
+function writesAllowed(): boolean {
+  return storeOpen && protection === null && !istLeseModus();
+}
+
+/** A refused save says so, except during start-up, where nothing has been loaded to save yet. */
+function refused(): false {
+  if (storeOpen) setSaveIndicator('error', undefined, protection ?? undefined);
+  return false;
+}
+
+// ---- the write queue: one database write at a time, newest text wins ----
+
+export type Target = { kind: 'host'; dir: string } | { kind: 'folder'; handle: DirHandle };
+export interface WriteJob {
+  text: string;
+  target: Target;
+}
+
+const sameTarget = (a: Target, b: Target): boolean =>
+  a.kind === 'host' ? b.kind === 'host' && a.dir === b.dir : b.kind === 'folder' && a.handle === b.handle;
+
+/** Writes `text` as the whole content of the folder's database file. */
+export async function fsaWriteData(json: string, dir: DirHandle | null = FSA.dirHandle): Promise<boolean> {
   if (!dir) return false;
   try {
-    const fh = await dir.getFileHandle(DB_DATEI, { create: true });
-    const w = await fh.createWritable();
-    await w.write(json);
-    await w.close();
+    await writeFolderFile(dir, json);
     return true;
   } catch {
     return false;
   }
 }
 
-// Database writes go to the host one at a time. While one is in flight only the newest
-// waiting text is kept, so an older document can never land on disk after a newer one.
-let inFlight: Promise<void> | null = null;
-let waitingText: string | null = null;
-let hostWriteFailed = false;
+async function writeFolderFile(dir: DirHandle, text: string): Promise<void> {
+  const fh = await dir.getFileHandle(DB_DATEI, { create: true });
+  const w = await fh.createWritable();
+  await w.write(text);
+  await w.close();
+}
+
+/**
+ * The one place every database write passes, in the host and in folder mode. Rejects with the
+ * reason when the write did not reach the file.
+ */
+export async function writeDatabase(job: WriteJob): Promise<void> {
+  if (job.target.kind === 'host') await hostSaveDB(job.text, job.target.dir);
+  else await writeFolderFile(job.target.handle, job.text);
+}
+
+let inFlight = false;
+const waiting: WriteJob[] = [];
+let lastFailure: string | null = null;
+let lastSavedAt: Date | null = null;
 let settledWaiters: (() => void)[] = [];
 
-/** True when the newest database write handed to the host was rejected. */
-export const lastHostWriteFailed = (): boolean => hostWriteFailed;
+/** The reason of the newest answered database write when it failed, else null. */
+export const lastWriteFailure = (): string | null => lastFailure;
+/** When the last write reached the storage (null: not in this session). */
+export const lastSaveTime = (): Date | null => lastSavedAt;
 
-function queueHostWrite(text: string): void {
-  waitingText = text;
-  if (!inFlight) pumpHostWrites();
+function queueWrite(job: WriteJob): void {
+  const last = waiting[waiting.length - 1];
+  // A newer text for the same file replaces the waiting one; a write for another folder keeps its place.
+  if (last && sameTarget(last.target, job.target)) waiting[waiting.length - 1] = job;
+  else waiting.push(job);
+  if (!inFlight) pumpWrites();
 }
 
-function pumpHostWrites(): void {
-  const text = waitingText;
-  waitingText = null;
-  if (text === null) {
-    inFlight = null;
-    const waiters = settledWaiters;
-    settledWaiters = [];
-    waiters.forEach((w) => w());
+function pumpWrites(): void {
+  const job = waiting.shift();
+  if (!job) {
+    inFlight = false;
+    answered();
     return;
   }
-  inFlight = hostSaveDB(text).then(
+  inFlight = true;
+  writeDatabase(job).then(
     () => {
-      hostWriteFailed = false;
+      lastFailure = null;
+      lastSavedAt = new Date();
+      pumpWrites();
     },
-    () => {
-      hostWriteFailed = true;
-      setError();
+    (err: unknown) => {
+      lastFailure = errorText(err) || T('save.failedUnknown', 'Schreiben abgelehnt');
+      pumpWrites();
     },
   );
-  void inFlight.then(pumpHostWrites);
 }
 
-/** Settles when every database write handed to the host so far has been answered. */
-export function hostWritesSettled(): Promise<void> {
-  if (!inFlight && waitingText === null) return Promise.resolve();
+let wrapsPending = 0;
+const idle = (): boolean => !inFlight && waiting.length === 0 && wrapsPending === 0;
+
+/** Every write has been answered: the indicator tells the outcome unless a newer change waits. */
+function answered(): void {
+  if (!idle()) return;
+  if (!dirty) {
+    if (lastFailure !== null) setSaveIndicator('error', undefined, lastFailure);
+    else setSaveIndicator('saved');
+  }
+  const waiters = settledWaiters;
+  settledWaiters = [];
+  waiters.forEach((w) => w());
+}
+
+/** Settles when every database write handed out so far has been answered (it does not flush). */
+export function writesSettled(): Promise<void> {
+  if (idle()) return Promise.resolve();
   return new Promise((resolve) => settledWaiters.push(resolve));
 }
 
-function setError(): void {
-  setSaveIndicator('error');
+// ---- the host's key-value cache copy ----
+
+let cacheText: string | null = null;
+let cacheTimer: ReturnType<typeof setTimeout> | null = null;
+
+function scheduleCacheWrite(): void {
+  if (cacheTimer) return;
+  cacheTimer = setTimeout(() => {
+    cacheTimer = null;
+    const w = window as unknown as { requestIdleCallback?: (cb: () => void, o: { timeout: number }) => number };
+    if (w.requestIdleCallback) w.requestIdleCallback(writeCache, { timeout: CACHE_DELAY_MS });
+    else writeCache();
+  }, CACHE_DELAY_MS);
+}
+
+/** Writes the newest text into the key-value cache (host: when idle and on close). */
+export function writeCache(): void {
+  if (cacheTimer) clearTimeout(cacheTimer);
+  cacheTimer = null;
+  if (cacheText === null) return;
+  try {
+    localStorage.setItem(STORAGE_KEY, cacheText);
+  } catch {
+    /* only a cache: the file is the truth at start */
+  }
+  cacheText = null;
+}
+
+function setError(reason?: string): void {
+  setSaveIndicator('error', undefined, reason);
 }
 
 /** Raw store of a text (plain JSON or envelope) into the storage of the current mode. */
 export function persistRaw(blob: string): boolean {
-  if (istLeseModus()) return false;
+  if (!writesAllowed()) return false;
+  if (IS_HOST) {
+    cacheText = blob;
+    scheduleCacheWrite();
+    queueWrite({ text: blob, target: { kind: 'host', dir: getDataDir() } });
+    return true;
+  }
   let kvFailed = false;
   try {
     localStorage.setItem(STORAGE_KEY, blob);
   } catch {
     kvFailed = true;
   }
-  if (IS_HOST) {
-    queueHostWrite(blob);
-    return true;
-  }
   if (FSA.active && FSA.dirHandle) {
-    void fsaWriteData(blob).then((ok) => {
-      if (!ok) setError();
-    });
+    queueWrite({ text: blob, target: { kind: 'folder', handle: FSA.dirHandle } });
     return true;
   }
   if (kvFailed) {
     toast(T('save.failed', 'Speichern fehlgeschlagen (Speicher voll?)'));
+    lastFailure = T('save.failed', 'Speichern fehlgeschlagen (Speicher voll?)');
     setError();
     return false;
   }
+  lastFailure = null;
+  lastSavedAt = new Date();
+  answered();
   return true;
 }
 
@@ -148,17 +269,48 @@ export function setSerialiseHook(hook: (() => string) | null): void {
   serialiseHook = hook;
 }
 
-/** Serialises the state and stores it; returns whether the store was accepted. */
-export function persistState(): boolean {
-  if (istLeseModus()) return false;
+// ---- deferred writing ----
+
+/** True while the state holds a change that has not been handed to the storage yet. */
+let dirty = false;
+let flushTimer: ReturnType<typeof setTimeout> | null = null;
+let typingTimer: ReturnType<typeof setTimeout> | null = null;
+let renderTimer: ReturnType<typeof setTimeout> | null = null;
+let renderHook: (() => void) | null = null;
+let wrapSeq = 0;
+let wrapStored = 0;
+
+/** Serialises and hands the document to the storage now; false when it was refused. */
+function writeNow(): boolean {
+  if (flushTimer) clearTimeout(flushTimer);
+  if (typingTimer) clearTimeout(typingTimer);
+  flushTimer = null;
+  typingTimer = null;
+  if (!dirty) return true;
+  // Before the store is open a change stays pending: loading's own changes are written on opening.
+  if (!storeOpen) return false;
+  dirty = false;
+  if (!writesAllowed()) return refused();
   const text = serialiseState();
   if (encryption && encryption.active()) {
-    const enc = encryption;
-    enc.wrap(text).then(
-      (env) => setSaveIndicator(persistRaw(env) ? 'saved' : 'error'),
+    const seq = ++wrapSeq;
+    wrapsPending += 1;
+    encryption.wrap(text).then(
+      (env) => {
+        wrapsPending -= 1;
+        // Wraps may finish out of order: an older envelope never replaces a newer one.
+        if (seq > wrapStored) {
+          wrapStored = seq;
+          if (!persistRaw(env)) refused();
+        }
+        answered();
+      },
       () => {
+        wrapsPending -= 1;
         toast(T('enc.failed', 'Verschlüsselung fehlgeschlagen'));
+        lastFailure = T('enc.failed', 'Verschlüsselung fehlgeschlagen');
         setError();
+        answered();
       },
     );
     return true;
@@ -166,30 +318,55 @@ export function persistState(): boolean {
   return persistRaw(text);
 }
 
-let saveCount = 0;
-/** Number of saves since load (tests and benchmarks read it). */
-export const saveStats = (): number => saveCount;
-
-/** The central save after a discrete change. */
-export function saveState(): void {
-  saveCount += 1;
-  setSaveIndicator('saving');
-  const ok = persistState();
-  if (encryption && encryption.active() && ok) return; // the wrap sets the final state
-  setSaveIndicator(ok ? 'saved' : 'error');
+/** Serialises the state and stores it at once; returns whether the store was accepted. */
+export function persistState(): boolean {
+  dirty = true;
+  return writeNow();
 }
 
-let saveTimer: ReturnType<typeof setTimeout> | null = null;
-let renderTimer: ReturnType<typeof setTimeout> | null = null;
-let renderHook: (() => void) | null = null;
+let saveCount = 0;
+/** Number of saves asked for since load (tests and benchmarks read it). */
+export const saveStats = (): number => saveCount;
 
-/** A burst of keystrokes gives one save, 400 ms after the last one. */
+/**
+ * The central save after a discrete change. "At once" means before anything else can be lost: the
+ * state is marked unsaved now and written within SAVE_DELAY_MS together with every change of that
+ * window; closing and reloading write it first.
+ */
+export function saveState(): void {
+  saveCount += 1;
+  if (storeOpen && !writesAllowed()) {
+    refused();
+    return;
+  }
+  dirty = true;
+  if (!storeOpen) return; // written when the store opens
+  setSaveIndicator('saving');
+  if (!flushTimer) flushTimer = setTimeout(writeNow, SAVE_DELAY_MS);
+}
+
+/** Writes every pending change now and settles with the outcome (true: it reached the storage). */
+export async function saveNow(): Promise<boolean> {
+  dirty = true;
+  if (!writeNow()) return false;
+  await writesSettled();
+  return lastFailure === null;
+}
+
+/** Hands every pending change to the storage at once (closing, reloading, switching folders). */
+export function flushSave(): void {
+  writeNow();
+}
+
+/** A burst of keystrokes gives one save, TYPING_DELAY_MS after the last one. */
 export function debounceSave(): void {
-  if (saveTimer) clearTimeout(saveTimer);
-  saveTimer = setTimeout(() => {
-    saveTimer = null;
-    saveState();
-  }, 400);
+  dirty = true;
+  if (typingTimer) clearTimeout(typingTimer);
+  typingTimer = setTimeout(() => {
+    typingTimer = null;
+    saveCount += 1;
+    if (!flushTimer) writeNow();
+  }, TYPING_DELAY_MS);
 }
 
 /** Sets what `debounceRender` redraws besides saving (the requirement list). */
@@ -198,6 +375,7 @@ export function setDebounceRenderHook(hook: () => void): void {
 }
 
 export function debounceRender(): void {
+  dirty = true;
   if (renderTimer) clearTimeout(renderTimer);
   renderTimer = setTimeout(() => {
     renderTimer = null;
@@ -206,19 +384,21 @@ export function debounceRender(): void {
   }, 220);
 }
 
-/** True while a debounced save or render is waiting. */
+/** True while a change waits for its write. */
 export function savePending(): boolean {
-  return saveTimer !== null || renderTimer !== null;
+  return dirty || flushTimer !== null || typingTimer !== null || renderTimer !== null;
 }
 
-/** On unload: cancel pending timers and store at once. */
+/** On unload: cancel pending timers and store at once (the host's cache copy too). */
 export function flushOnUnload(): void {
-  if (saveTimer) clearTimeout(saveTimer);
   if (renderTimer) clearTimeout(renderTimer);
-  saveTimer = null;
   renderTimer = null;
-  persistState();
+  writeNow();
+  writeCache();
 }
+
+// A change made for one data folder is written there, even when the folder changes right after.
+beforeDataDirChange(() => writeNow());
 
 // ---- the storage line of the header ----
 
@@ -243,24 +423,29 @@ export function storageModeLabel(mode: StorageMode = storageMode()): string {
   }
 }
 
+/** The path of the database file as the user finds it (desktop), or the folder and file name. */
+export function databaseLocation(mode: StorageMode = storageMode(), dir: string = getDataDir()): string {
+  if (mode === 'desktop') {
+    if (dir.trim() === '') return defaultDataPath();
+    const base = dir.replace(/[\\/]+$/, '');
+    const sep = dir.includes('/') ? '/' : '\\';
+    return base + sep + DB_DATEI;
+  }
+  const name = FSA.dirHandle?.name || T('store.tip.folderFallback', 'verbundener Ordner');
+  return name + '\\' + DB_DATEI;
+}
+
 /** The concrete place named by the storage line's tooltip. */
 export function saveLocationTip(mode: StorageMode = storageMode(), dir: string = getDataDir()): string {
   if (mode === 'desktop') {
-    if (dir.trim() !== '') {
-      const base = dir.replace(/[\\/]+$/, '');
-      const sep = dir.includes('/') ? '/' : '\\';
-      return T('store.tip.shared', 'Gespeichert in: {pfad} (Desktop-App, gemeinsamer Datenordner).', {
-        pfad: base + sep + DB_DATEI,
-      });
-    }
-    return T('store.tip.appdata', 'Gespeichert in: {pfad} (Desktop-App, App-Datenordner).', {
-      pfad: defaultDataPath(),
-    });
+    const pfad = databaseLocation(mode, dir);
+    return dir.trim() !== ''
+      ? T('store.tip.shared', 'Gespeichert in: {pfad} (Desktop-App, gemeinsamer Datenordner).', { pfad })
+      : T('store.tip.appdata', 'Gespeichert in: {pfad} (Desktop-App, App-Datenordner).', { pfad });
   }
   if (mode === 'folder') {
-    const name = FSA.dirHandle?.name || T('store.tip.folderFallback', 'verbundener Ordner');
     return T('store.tip.folder', 'Gespeichert in: {pfad} (verbundener Datenordner im Browser).', {
-      pfad: name + '\\' + DB_DATEI,
+      pfad: databaseLocation(mode, dir),
     });
   }
   return T(

@@ -9,7 +9,8 @@ let hideTimer: ReturnType<typeof setTimeout> | null = null;
 const hhmmss = (d: Date): string =>
   [d.getHours(), d.getMinutes(), d.getSeconds()].map((n) => String(n).padStart(2, '0')).join(':');
 
-export function updateHdrSaveStatus(mode: SaveMode, zeit?: string): void {
+/** `reason`: why the last write failed, as the storage said it (shown instead of the guess "storage full?"). */
+export function updateHdrSaveStatus(mode: SaveMode, zeit?: string, reason?: string): void {
   const dot = byId('hdrSaveDot');
   if (dot) dot.dataset['state'] = mode;
   const text =
@@ -17,14 +18,18 @@ export function updateHdrSaveStatus(mode: SaveMode, zeit?: string): void {
       ? T('save.hdr.saving', 'Speichere lokal…')
       : mode === 'saved'
         ? T('save.hdr.saved', 'Lokal gespeichert')
-        : T('save.hdr.error', 'Nicht gespeichert (Speicher voll?)');
-  setText(byId('hdrSaveText'), text);
+        : reason
+          ? T('save.hdr.errorReason', 'Nicht gespeichert: {grund}', { grund: reason })
+          : T('save.hdr.error', 'Nicht gespeichert (Speicher voll?)');
+  const el = byId('hdrSaveText');
+  setText(el, text);
+  if (el) el.title = mode === 'error' && reason ? reason : '';
   if (mode === 'saved' && zeit !== undefined) {
     setText(byId('hdrSaveTime'), zeit ? T('save.hdr.time', '· zuletzt gespeichert {zeit}', { zeit }) : '');
   }
 }
 
-export function setSaveIndicator(mode: SaveMode, now: Date = new Date()): void {
+export function setSaveIndicator(mode: SaveMode, now: Date = new Date(), reason?: string): void {
   const el = byId('saveIndicator');
   if (hideTimer) {
     clearTimeout(hideTimer);
@@ -49,5 +54,6 @@ export function setSaveIndicator(mode: SaveMode, now: Date = new Date()): void {
       }, 3200);
     }
   }
-  updateHdrSaveStatus(mode, mode === 'saved' ? zeit : undefined);
+  if (el) el.title = mode === 'error' && reason ? reason : '';
+  updateHdrSaveStatus(mode, mode === 'saved' ? zeit : undefined, reason);
 }

@@ -69,6 +69,12 @@ export function registerMenuEntry(entry: MenuEntry): void {
   menuEntries.sort((a, b) => a.order - b.order);
 }
 
+/** An entry's tooltip, or none when it has no text. */
+const entryTitle = (e: MenuEntry): string | null => {
+  const t = e.title?.() ?? '';
+  return t.trim() === '' ? null : t;
+};
+
 export function renderMenu(): void {
   setMarkup(
     byId('menuDrop'),
@@ -80,6 +86,8 @@ export function renderMenu(): void {
             class="menu-item${e.mutating ? ' lm-hide' : ''}"
             data-action="menu"
             data-menu="${e.id}"
+            ${entryTitle(e) !== null ? html`title="${entryTitle(e)}"` : ''}
+            ${e.disabled?.() ? html`disabled aria-disabled="true"` : ''}
           >
             ${e.label()}
           </button>`,
@@ -169,6 +177,7 @@ export function installShellActions(): void {
   action('menu', (el) => {
     toggleMenu(false);
     const entry = menuEntries.find((e) => e.id === el.dataset['menu']);
+    if (entry?.disabled?.()) return;
     entry?.run?.();
   });
   action('zoom-in', () => setZoom(getZoom() + 0.1));

@@ -148,3 +148,29 @@ describe('export payload', () => {
     expect(Object.keys(JSON.parse(JSON.stringify(_exportPayload())) as object)).toContain('regMeta');
   });
 });
+
+describe('a hostile document', () => {
+  it('with members named "__proto__" changes no prototype and keeps them as plain data', () => {
+    const hostile =
+      '{"settings":{"__proto__":{"polluted":"settings"},"search":"x"},' +
+      '"lieferanten":[{"name":"__proto__","kategorie":"A"},{"name":" Constructor ","kategorie":"B"}],' +
+      '"register":{"__proto__":{"polluted":"register"},"reg_1":[["a"]]},' +
+      '"lieferantenAssessments":{"__proto__":{"polluted":"assess"}}}';
+    expect(loadText(hostile)).toBe('loaded');
+    expect(({} as Record<string, unknown>)['polluted']).toBeUndefined();
+    expect(Object.getPrototypeOf(state.settings)).toBe(Object.prototype);
+    expect(Object.getPrototypeOf(state.register)).toBe(Object.prototype);
+    expect(Object.getPrototypeOf(state.lieferantenAssessments)).toBe(Object.prototype);
+    expect((state.settings as Record<string, unknown>)['polluted']).toBeUndefined();
+    expect(Object.prototype.hasOwnProperty.call(state.settings, '__proto__')).toBe(true);
+    expect(state.settings.search).toBe('x');
+    expect(state.lieferantenAssessments['constructor']).toEqual({ kategorie: 'B', assessments: [] });
+    // The data survives a save and a reload unchanged, still without touching a prototype.
+    const saved = JSON.stringify(state);
+    replaceState(createInitialState());
+    expect(loadText(saved)).toBe('loaded');
+    expect(JSON.stringify(state.settings)).toContain('"__proto__":{"polluted":"settings"}');
+    expect(Object.getPrototypeOf(state.settings)).toBe(Object.prototype);
+    expect(({} as Record<string, unknown>)['polluted']).toBeUndefined();
+  });
+});

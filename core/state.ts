@@ -65,6 +65,14 @@ export function registerMigration(order: number, run: () => void): void {
   hooks.migrations.sort((a, b) => a.order - b.order);
 }
 
+/**
+ * Sets an own data property. Plain assignment of a key read from a stored document would change the
+ * object's prototype when the key is "__proto__"; this never does.
+ */
+export function setOwn(target: Record<string, unknown>, key: string, value: unknown): void {
+  Object.defineProperty(target, key, { value, enumerable: true, writable: true, configurable: true });
+}
+
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 export function createInitialState(): AppState {
@@ -130,6 +138,18 @@ export function encIsEnvelope(text: string): boolean {
   }
 }
 
+/** True when the text is neither a document object nor an encrypted envelope. */
+export function isUnreadableDocument(text: string | null): boolean {
+  if (text === null || text === '') return false;
+  if (encIsEnvelope(text)) return false;
+  try {
+    const doc: unknown = JSON.parse(text);
+    return typeof doc !== 'object' || doc === null || Array.isArray(doc);
+  } catch {
+    return true;
+  }
+}
+
 /** Merges a parsed document into the state (steps 2–5 of loading; also used by import). */
 export function mergeDocument(doc: Record<string, unknown>, target: AppState = state): void {
   const t = target as unknown as Record<string, unknown>;
@@ -145,7 +165,7 @@ export function mergeDocument(doc: Record<string, unknown>, target: AppState = s
   }
   const s = doc['settings'];
   if (isObject(s)) {
-    for (const [k, v] of Object.entries(s)) (target.settings as Record<string, unknown>)[k] = v;
+    for (const [k, v] of Object.entries(s)) setOwn(target.settings as Record<string, unknown>, k, v);
   }
   repairState(target);
 }
@@ -200,7 +220,7 @@ export function migrateLieferanten(target: AppState = state): void {
     const entry: Record<string, unknown> = {};
     if (typeof rec['kategorie'] === 'string') entry['kategorie'] = rec['kategorie'];
     entry['assessments'] = Array.isArray(rec['assessments']) ? [...(rec['assessments'] as unknown[])] : [];
-    target.lieferantenAssessments[key] = entry;
+    setOwn(target.lieferantenAssessments, key, entry);
   }
 }
 

@@ -18,6 +18,7 @@ export function installUndoAndAudit(): void {
     label: () => T('menu.undo', '↰ Rückgängig') + (undoCount() > 0 ? ` (${undoCount()})` : ''),
     run: undo,
     disabled: () => undoCount() === 0,
+    title: () => T('undo.tip', 'Letzte Änderung rückgängig (Strg+Z)'),
   });
   registerMenuEntry({
     id: 'redo',
@@ -26,6 +27,7 @@ export function installUndoAndAudit(): void {
     label: () => T('menu.redo', '↱ Wiederholen'),
     run: redo,
     disabled: () => redoCount() === 0,
+    title: () => T('redo.tip', 'Wiederholen (Strg+Y)'),
   });
   setUndoRedoKeys(undoRedoKeys);
   document.addEventListener('focusin', (ev) => {

@@ -16,6 +16,7 @@ import {
   UNDO_LIMIT,
 } from './undo';
 import { audit } from './audit';
+import { LESEMODUS } from './lesemodus';
 
 beforeEach(() => {
   localStorage.clear();
@@ -108,6 +109,40 @@ describe('undo and redo', () => {
     redo();
     expect(state.riskControls).toEqual({});
     expect(state.riskNis2).toEqual({ 'R-002': ['a'] });
+  });
+
+  it('restores document metadata ("Reviewed", "Reset all due dates")', () => {
+    state.docMeta['Konzept.md'] = { letztePruefung: '01.02.2026', naechstePruefung: '01.02.2027' };
+    pushUndo();
+    state.docMeta['Konzept.md'] = { letztePruefung: '15.12.2026', naechstePruefung: '15.12.2027' };
+    state.docMeta['Neu.md'] = { naechstePruefung: '15.12.2027' };
+    undo();
+    expect(state.docMeta).toEqual({ 'Konzept.md': { letztePruefung: '01.02.2026', naechstePruefung: '01.02.2027' } });
+    redo();
+    expect(state.docMeta['Konzept.md']).toEqual({ letztePruefung: '15.12.2026', naechstePruefung: '15.12.2027' });
+  });
+
+  it('are refused in read mode', () => {
+    pushUndo();
+    state.assessments['x'] = { status: 'Erfüllt' };
+    LESEMODUS.manual = true;
+    try {
+      undo();
+      expect(state.assessments).toEqual({ x: { status: 'Erfüllt' } });
+      expect(undoCount()).toBe(1);
+    } finally {
+      LESEMODUS.manual = false;
+    }
+    undo();
+    expect(state.assessments).toEqual({});
+    LESEMODUS.manual = true;
+    try {
+      redo();
+      expect(state.assessments).toEqual({});
+      expect(redoCount()).toBe(1);
+    } finally {
+      LESEMODUS.manual = false;
+    }
   });
 
   it('a snapshot with missing members gives empty maps; an unparsable one changes nothing', () => {

@@ -1,10 +1,11 @@
 // Undo and redo of the core working data: requirement assessments, registers, document
-// working copies, the risk implementation and Article 21 overrides and the master-data record. A snapshot keeps each entry as its own JSON
+// working copies with their metadata (review dates, status), the risk implementation and Article 21 overrides and the
+// master-data record. A snapshot keeps each entry as its own JSON
 // text; an entry that did not change since the neighbouring snapshot shares that text, so
 // fifty snapshots of a document with megabytes of evidence images cost little more than one.
 import { state } from './state';
-import { persistState } from './persist';
-import { setSaveIndicator } from './save-status';
+import { saveState } from './persist';
+import { lesemodusWache } from './lesemodus';
 import { T } from './texte';
 import { toast } from './toast';
 import { renderAllViews } from './views';
@@ -14,9 +15,12 @@ import type { AuditEntry } from './state';
 
 export const UNDO_LIMIT = 50;
 
-const MEMBERS = ['assessments', 'register', 'docs', 'riskControls', 'riskNis2'] as const;
+const MEMBERS = ['assessments', 'register', 'docs', 'docMeta', 'riskControls', 'riskNis2'] as const;
 type Members = (typeof MEMBERS)[number];
-export type Snapshot = Record<Members, Record<string, string>> & { kunde: string | null };
+const PFLICHT: ReadonlySet<Members> = new Set(['assessments', 'register', 'docs']);
+/** Later members absent from a snapshot (taken before they were part of undo) are left as they are. */
+export type Snapshot = Record<'assessments' | 'register' | 'docs', Record<string, string>> &
+  Partial<Record<'docMeta' | 'riskControls' | 'riskNis2', Record<string, string>>> & { kunde: string | null };
 
 const undoStack: Snapshot[] = [];
 const redoStack: Snapshot[] = [];
@@ -41,6 +45,7 @@ export function takeSnapshot(like: Snapshot | undefined = undoStack[undoStack.le
     assessments: entryTexts(state.assessments, like?.assessments),
     register: entryTexts(state.register, like?.register),
     docs: entryTexts(state.docs, like?.docs),
+    docMeta: entryTexts(state.docMeta, like?.docMeta),
     riskControls: entryTexts(state.riskControls, like?.riskControls),
     riskNis2: entryTexts(state.riskNis2, like?.riskNis2),
     kunde: like && kundeText === like.kunde ? like.kunde : kundeText,
@@ -58,9 +63,11 @@ export function setUndoHooks(ensureKunde: () => void, after: () => void): void {
 /** Replaces the members by the snapshot; a snapshot that does not parse changes nothing. */
 export function applySnapshot(snap: Snapshot): boolean {
   try {
-    const parsed = {} as Record<Members, Record<string, unknown>>;
+    const parsed: Partial<Record<Members, Record<string, unknown>>> = {};
     for (const m of MEMBERS) {
-      const texts: Record<string, string> = snap[m] ?? {};
+      // The three original members are always restored (absent: empty); later ones only when present.
+      const texts: Record<string, string> | undefined = snap[m] ?? (PFLICHT.has(m) ? {} : undefined);
+      if (!texts) continue;
       const out: Record<string, unknown> = {};
       // defineProperty keeps a member named "__proto__" an own member
       for (const k of Object.keys(texts))
@@ -73,7 +80,10 @@ export function applySnapshot(snap: Snapshot): boolean {
       parsed[m] = out;
     }
     const kunde: unknown = snap.kunde !== null && snap.kunde !== undefined ? JSON.parse(snap.kunde) : undefined;
-    for (const m of MEMBERS) state[m] = parsed[m];
+    for (const m of MEMBERS) {
+      const v = parsed[m];
+      if (v) state[m] = v;
+    }
     if (kunde !== undefined && typeof kunde === 'object' && kunde !== null) {
       state.settings.kunde = kunde as Record<string, unknown>;
       ensureKundeHook();
@@ -163,8 +173,7 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
     pushLimited(to, takeSnapshot(snap));
     applySnapshot(snap);
     zusatz.get(snap)?.();
-    persistState();
-    setSaveIndicator('saved');
+    saveState();
     rerenderAll();
     updateUndoUI();
   } finally {
@@ -173,11 +182,14 @@ function step(from: Snapshot[], to: Snapshot[], message: string): void {
   toast(message);
 }
 
+/** Undo and redo change the data: refused in read mode, like every other change. */
 export function undo(): void {
-  if (undoStack.length) step(undoStack, redoStack, undoMeldung(undoStack[undoStack.length - 1]));
+  if (!undoStack.length || lesemodusWache()) return;
+  step(undoStack, redoStack, undoMeldung(undoStack[undoStack.length - 1]));
 }
 export function redo(): void {
-  if (redoStack.length) step(redoStack, undoStack, T('redo.done', 'Aktion wiederhergestellt'));
+  if (!redoStack.length || lesemodusWache()) return;
+  step(redoStack, undoStack, T('redo.done', 'Aktion wiederhergestellt'));
 }
 
 // ---- edit-burst rule: one undo entry per focused field ----
@@ -253,7 +265,7 @@ export function undoMemoryBytes(): number {
     bytes += s.length * 2;
   };
   for (const snap of [...undoStack, ...redoStack]) {
-    for (const m of MEMBERS) Object.values(snap[m]).forEach(count);
+    for (const m of MEMBERS) Object.values(snap[m] ?? {}).forEach(count);
     count(snap.kunde);
   }
   return bytes;

@@ -5,6 +5,7 @@ import { byId, setMarkup, setText } from '../core/dom';
 import { T } from '../core/texte';
 import { toast } from '../core/toast';
 import { saveState } from '../core/persist';
+import { onPageClose } from '../core/close';
 import { auditCoalesced } from '../core/audit';
 import { istLeseModus, lesemodusWache } from '../core/lesemodus';
 import { openExternal } from '../core/shell';
@@ -231,6 +232,11 @@ export function openDocEditor(file: string): void {
   linksNachAussen(area);
   area.focus();
 }
+
+// Closing or reloading the page writes what was typed since the last auto-save.
+onPageClose(() => {
+  if (saveTimer) saveDocEditor(true);
+});
 
 /** Every input restarts the 600 ms wait before the save. */
 export function scheduleDocSave(): void {

@@ -1,3 +1,5 @@
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { docFillPlaceholders, docOpenPlaceholders, heuteDE } from './platzhalter';
 
 const HEUTE = '05.03.2027';
@@ -129,5 +131,40 @@ describe('docOpenPlaceholders', () => {
     { html: 'no placeholders', open: [] },
   ])('$html → $open', ({ html, open }) => {
     expect(docOpenPlaceholders(html)).toEqual(open);
+  });
+});
+
+describe('phone placeholders of 24/7 lines', () => {
+  it.each([
+    [
+      '<li>Telephone (24/7): [Phone]</li><li>Office: [Phone]</li>',
+      '<li>Telephone (24/7): [Phone]</li><li>Office: +49 40 123</li>',
+    ],
+    [
+      '<p>Then call [Phone] (24/7).</p><p>Questions: [Tel.]</p>',
+      '<p>Then call [Phone] (24/7).</p><p>Questions: +49 40 123</p>',
+    ],
+    [
+      '<tr><td>Phone (24/7) and email</td><td>[Phone], [Email]</td></tr>',
+      '<tr><td>Phone (24/7) and email</td><td>[Phone], eva@example.org</td></tr>',
+    ],
+    ['<p>Report to [Contact] ([Email], [Phone]).</p>', '<p>Report to Eva Brandt (eva@example.org, +49 40 123).</p>'],
+  ])('%s', (input, expected) => {
+    expect(docFillPlaceholders(input, kunde(), HEUTE).html).toBe(expected);
+  });
+
+  it('no shipped template puts the contact number into a block about a 24/7 line', () => {
+    const root = join(__dirname, '..', 'data', 'vorlagen');
+    let checked = 0;
+    for (const dir of readdirSync(root)) {
+      const file = join(root, dir, 'leer.html');
+      if (!existsSync(file)) continue;
+      const filled = docFillPlaceholders(readFileSync(file, 'utf8'), kunde({ telefon: '+49 99 4711' }), HEUTE).html;
+      for (const block of filled.split(/<\/(?:p|li|tr|h[1-6]|blockquote)\s*>/i)) {
+        if (/24\s*\/\s*7/.test(block)) expect(block).not.toContain('+49 99 4711');
+      }
+      checked += 1;
+    }
+    expect(checked).toBeGreaterThan(40);
   });
 });

@@ -52,10 +52,20 @@ export function heuteDE(d: Date = new Date()): string {
   return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${d.getFullYear()}`;
 }
 
+/** The words of the contact person's phone number. */
+const TELEFON_WOERTER = new Set(
+  (docStammMap.find((e) => e.woerter.includes('Telefon'))?.woerter ?? []).map((w) => w.toLowerCase()),
+);
+
+/** A block (paragraph, list item, table row, heading) that names a line answered around the clock. */
+const RUND_UM_DIE_UHR = /24\s*\/\s*7|rund um die Uhr|around the clock/i;
+const BLOCK_ENDE = /(<\/(?:p|li|tr|h[1-6]|blockquote)\s*>)/i;
+
 /**
  * Replaces every known placeholder whose value is set, in one pass (an inserted value is never
  * searched again); the value is inserted with HTML special characters escaped. Placeholders with
- * an empty value and unknown ones stay as they are.
+ * an empty value and unknown ones stay as they are. A phone placeholder in a block about a 24/7
+ * line stays open too: an emergency number is not the contact person's office number.
  */
 export function docFillPlaceholders(
   html: string,
@@ -72,12 +82,19 @@ export function docFillPlaceholders(
   if (werte.size === 0) return { html: text, replaced: 0 };
   const re = new RegExp(`\\[\\s*(${[...werte.keys()].map(reEsc).join('|')})\\s*\\]`, 'gi');
   let replaced = 0;
-  const out = text.replace(re, (whole, wort: string) => {
-    const wert = werte.get(wort.toLowerCase());
-    if (wert === undefined) return whole;
-    replaced += 1;
-    return wert;
-  });
+  const out = text
+    .split(BLOCK_ENDE)
+    .map((block) => {
+      const notruf = RUND_UM_DIE_UHR.test(block);
+      return block.replace(re, (whole, wort: string) => {
+        const key = wort.toLowerCase();
+        const wert = werte.get(key);
+        if (wert === undefined || (notruf && TELEFON_WOERTER.has(key))) return whole;
+        replaced += 1;
+        return wert;
+      });
+    })
+    .join('');
   return { html: out, replaced };
 }
 

@@ -11,8 +11,8 @@ async function openMasterData(page: Page): Promise<void> {
   await page.locator('#tabs [data-view="stammdaten"]').click();
 }
 
-const storedKunde = async (page: Page): Promise<Record<string, unknown>> =>
-  ((await storedDocument(page))?.['settings'] as { kunde: Record<string, unknown> }).kunde;
+const storedKunde = async (page: Page): Promise<Record<string, unknown> | undefined> =>
+  ((await storedDocument(page))?.['settings'] as { kunde: Record<string, unknown> } | undefined)?.kunde;
 
 test('typing the organisation name updates the header at once and undoes in one step', async ({ page }) => {
   await openMasterData(page);
@@ -31,7 +31,7 @@ test('typing the organisation name updates the header at once and undoes in one 
   await expect(org).toHaveValue('');
   await expect(page.locator('#hdrClient')).toHaveText('Client: –');
   await expect(page.locator('#btnUndo')).toBeDisabled();
-  expect((await storedKunde(page)).organisation).toBe('');
+  await expect.poll(async () => (await storedKunde(page))?.organisation, { timeout: 1000 }).toBe('');
   const log = await page.evaluate(() => (window as any).qzwTest.state().auditLog);
   expect(log).toHaveLength(1);
   expect(log[0]).toMatchObject({
@@ -62,17 +62,17 @@ test('removing the logo is undoable and the form follows', async ({ page }) => {
   await page.locator('#stammLogoFile').setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: PNG_1PX });
   await expect(page.locator('#stammLogoPreview img')).toBeVisible();
   const dataUrl = 'data:image/png;base64,' + PNG_1PX.toString('base64');
-  expect((await storedKunde(page)).logo).toBe(dataUrl);
+  await expect.poll(async () => (await storedKunde(page))?.logo, { timeout: 1000 }).toBe(dataUrl);
 
   await page.locator('#stammLogoRemove').click();
   await expect(page.locator('#toast')).toHaveText('Customer logo removed');
   await expect(page.locator('#stammLogoPreview')).toHaveText('no logo');
-  expect((await storedKunde(page)).logo).toBe('');
+  await expect.poll(async () => (await storedKunde(page))?.logo, { timeout: 1000 }).toBe('');
 
   await page.locator('#btnUndo').click();
   await expect(page.locator('#stammLogoPreview img')).toHaveAttribute('src', dataUrl);
   await expect(page.locator('#stammLogoRemove')).toBeEnabled();
-  expect((await storedKunde(page)).logo).toBe(dataUrl);
+  await expect.poll(async () => (await storedKunde(page))?.logo, { timeout: 1000 }).toBe(dataUrl);
   const details = await page.evaluate(() => (window as any).qzwTest.state().auditLog.map((e: any) => e.detail));
   expect(details).toEqual(['Customer logo set', 'Customer logo removed']);
 });
@@ -86,7 +86,7 @@ test('a text file named ".png" is refused by the decoder; the previous logo stay
   await page.locator('#stammLogoFile').setInputFiles({ name: 'notes.png', mimeType: 'image/png', buffer: text });
   await expect(page.locator('#toast')).toHaveText('“notes.png” is not a readable image; the previous logo stays');
   await expect(page.locator('#stammLogoPreview img')).toHaveAttribute('src', dataUrl);
-  expect((await storedKunde(page)).logo).toBe(dataUrl);
+  await expect.poll(async () => (await storedKunde(page))?.logo).toBe(dataUrl);
   const details = await page.evaluate(() => (window as any).qzwTest.state().auditLog.map((e: any) => e.detail));
   expect(details).toEqual(['Customer logo set']);
 });

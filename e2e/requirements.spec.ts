@@ -60,8 +60,12 @@ test('the status button cycles through all six and back, with audit entries and 
   // The group bar follows without a redraw: Fulfilled is complete (1 of 22 → 5 %).
   await card.locator('.req-status-sel').selectOption('Erfüllt');
   await expect(page.locator(`.req-group[data-gkey="${CHAPTER3}"] .req-group-pct`)).toHaveText('5%');
-  const stored = await storedDocument(page);
-  expect((stored?.['assessments'] as Record<string, { status: string }>)[ID]?.status).toBe('Erfüllt');
+  // The document is written right after the click, within the save window.
+  await expect
+    .poll(
+      async () => ((await storedDocument(page))?.['assessments'] as Record<string, { status: string }>)?.[ID]?.status,
+    )
+    .toBe('Erfüllt');
 });
 
 test('selecting the status a card already has writes nothing', async ({ page }) => {
@@ -70,17 +74,20 @@ test('selecting the status a card already has writes nothing', async ({ page }) 
   const card = await openCard(page);
   await card.locator('.req-status-sel').selectOption('Teilweise');
   await expect(card.locator('.req-status-label')).toHaveText('Partly');
+  await expect(page.locator('#saveIndicator')).toHaveText(/^Saved ✓/);
   const writes = await documentWrites(page);
   const log = (await auditLog(page)).length;
   await card.locator('.req-status-sel').selectOption('Offen');
+  await expect.poll(() => documentWrites(page)).toBe(writes + 1);
   await card.locator('.req-status-sel').selectOption('Teilweise');
+  await expect.poll(() => documentWrites(page)).toBe(writes + 2);
   const writesAfterTwo = await documentWrites(page);
-  expect(writesAfterTwo - writes).toBe(2);
   // The same value once more: a change event fires, nothing is written.
   await card.locator('.req-status-sel').evaluate((el: HTMLSelectElement) => {
     el.value = 'Teilweise';
     el.dispatchEvent(new Event('change', { bubbles: true }));
   });
+  await page.waitForTimeout(400);
   expect(await documentWrites(page)).toBe(writesAfterTwo);
   expect(await auditLog(page)).toHaveLength(log + 2);
   await page.locator('#btnMenu').click();

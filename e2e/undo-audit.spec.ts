@@ -33,10 +33,11 @@ test('typing in bursts across two fields gives two undo steps; undo keeps the ch
   await expect(page.locator('#stamm-organisation')).toHaveValue('Auenfeld Data');
   await expect(page.locator('#hdrClient')).toHaveText('Client: Auenfeld Data');
   expect(await page.evaluate(() => (window as any).qzwTest.state().auditLog.length)).toBe(logLength);
-  // The saved document follows the undo.
-  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('zephra_standalone_v1')!).settings.kunde);
-  expect(stored.organisation).toBe('Auenfeld Data');
-  expect(stored.isb).toBe('');
+  // The saved document follows the redo (written within the save window, not inside the click).
+  const stored = (): Promise<{ organisation: string; isb: string }> =>
+    page.evaluate(() => JSON.parse(localStorage.getItem('zephra_standalone_v1')!).settings.kunde);
+  await expect.poll(async () => (await stored()).organisation, { timeout: 1000 }).toBe('Auenfeld Data');
+  expect((await stored()).isb).toBe('');
 });
 
 test('change log: filters, sorting, and the CSV export read back', async ({ page }) => {

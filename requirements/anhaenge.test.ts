@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { bildQuelle, evLinkOeffenbar } from './anhaenge';
+import { bildQuelle, evLinkIstPfad, evLinkOeffenbar } from './anhaenge';
 
 describe('evLinkOeffenbar', () => {
   it.each([
@@ -37,5 +37,21 @@ describe('bildQuelle', () => {
     [null, ''],
   ])('%j → %j', (data, src) => {
     expect(bildQuelle(data)).toBe(src);
+  });
+});
+
+describe('evLinkIstPfad', () => {
+  it.each([
+    ['https://intranet.example/isms/policy', false],
+    ['mailto:isb@auenfeld.example', false],
+    ['tel:+49301234567', false],
+    ['javascript:alert(1)', false],
+    ['file:///C:/ISMS/Nachweise/backup.pdf', true],
+    ['C:\\ISMS\\Nachweise\\backup.pdf', true],
+    ['\\\\fileserver\\isms\\nachweise', true],
+    ['/srv/isms/nachweise.pdf', true],
+    ['www.example.org/policy', true],
+  ])('%j → %s', (url, pfad) => {
+    expect(evLinkIstPfad(url)).toBe(pfad);
   });
 });

@@ -7,8 +7,7 @@ import { T } from '../core/texte';
 import { toast } from '../core/toast';
 import { lesemodusWache } from '../core/lesemodus';
 import { pushUndo } from '../core/undo';
-import { persistState, saveState } from '../core/persist';
-import { setSaveIndicator } from '../core/save-status';
+import { saveNow, saveState } from '../core/persist';
 import { openExternal } from '../core/shell';
 import { uiConfirm } from '../core/confirm';
 import { getAssess, type Assessment } from './bewertung';
@@ -37,6 +36,23 @@ export function evLinkOeffenbar(url: unknown): boolean {
   if (schema === undefined) return true; // a path without a scheme
   return ['http', 'https', 'mailto', 'tel', 'file'].includes(schema);
 }
+
+/**
+ * True for an address the application cannot hand to any opener: a file path (drive letter, UNC,
+ * plain path) or a file address. The desktop opener takes only web, mail and phone addresses.
+ */
+export function evLinkIstPfad(url: unknown): boolean {
+  const probe = (typeof url === 'string' ? url.trim() : '').replace(/[\u0000-\u0020\u007f]/g, '');
+  if (!probe || !evLinkOeffenbar(probe)) return false;
+  const schema = /^([a-z][a-z0-9+.-]*):/i.exec(probe)?.[1]?.toLowerCase();
+  return schema === undefined || schema === 'file' || /^[a-z]:[\\/]/i.test(probe) || probe.startsWith('\\\\');
+}
+
+const PFAD_HINWEIS = (): string =>
+  T(
+    'req.ev.linkPath',
+    'Dateipfade können aus der Anwendung nicht geöffnet werden. Bitte eine Web-Adresse (https://…), Mail- oder Telefon-Adresse angeben; Dateipfade gehören in den Nachweistext.',
+  );
 
 export function evAttachHTML(id: string, rec: Assessment): Markup {
   const bilder = rec.evAttach;
@@ -156,16 +172,19 @@ export function addEvidenzImage(id: string, file: File): Promise<void> {
     const rec = getAssess(id);
     const eintrag = { type: 'img' as const, data, name: file.name || 'Bild' };
     rec.evAttach.push(eintrag);
-    if (!persistState()) {
+    refreshEvAttach(id);
+    // Success is told only once the storage answered (the file write of the host or folder is asynchronous).
+    void saveNow().then((ok) => {
+      if (ok) {
+        toast(T('req.ev.imageAdded', 'Bild hinzugefügt'));
+        return;
+      }
       const i = rec.evAttach.indexOf(eintrag);
       if (i >= 0) rec.evAttach.splice(i, 1);
-      persistState();
+      refreshEvAttach(id);
+      void saveNow();
       toast(T('req.ev.full', 'Speicher voll - Bild nicht gespeichert. Bitte die Anzahl der Bilder reduzieren.'));
-      return;
-    }
-    setSaveIndicator('saved');
-    refreshEvAttach(id);
-    toast(T('req.ev.imageAdded', 'Bild hinzugefügt'));
+    });
   });
 }
 
@@ -193,6 +212,10 @@ export function evLinkSpeichern(id: string, url: string, label: string): boolean
   const u = url.trim();
   if (!u) return false;
   if (lesemodusWache()) return false;
+  if (evLinkIstPfad(u)) {
+    toast(PFAD_HINWEIS());
+    return false;
+  }
   pushUndo();
   getAssess(id).evLinks.push({ url: u, label: label.trim() });
   saveState();
@@ -209,7 +232,7 @@ export function addEvidenzLink(id: string): void {
       title: T('req.ev.addLink', 'Link hinzufügen'),
       html: true,
       message: html`<label class="ev-dlg-field"
-          >${T('req.ev.askUrl', 'Link-Adresse (URL), z. B. https://… oder ein Pfad:')}
+          >${T('req.ev.askUrl', 'Link-Adresse (URL), z. B. https://…:')}
           <input id="evLinkUrl" type="text" autocomplete="off" spellcheck="false" /></label
         ><label class="ev-dlg-field"
           >${T('req.ev.askLabel', 'Bezeichnung (optional):')} <input id="evLinkLabel" type="text" autocomplete="off"
@@ -245,9 +268,12 @@ export function removeEvidenzLink(id: string, idx: number): void {
 /** Opens an evidence link with the system opener or a new window; unsafe addresses are refused. */
 export function evLinkOeffnen(url: string): void {
   if (!evLinkOeffenbar(url)) {
-    toast(
-      T('req.ev.linkUnsafe', 'Diese Adresse wird nicht geöffnet (nur Web-, Mail-, Telefon-Adressen und Dateipfade).'),
-    );
+    toast(T('req.ev.linkUnsafe', 'Diese Adresse wird nicht geöffnet (nur Web-, Mail- und Telefon-Adressen).'));
+    return;
+  }
+  if (evLinkIstPfad(url)) {
+    // Stored before paths were refused: say why nothing opens instead of failing silently.
+    toast(PFAD_HINWEIS());
     return;
   }
   openExternal(url.trim());

@@ -9,13 +9,17 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
   if (window.qzwHost) return;
   const channel = window.webkit.messageHandlers.bridge;
   const asError = (e) => (e instanceof Error ? e : new Error(String(e)));
-  const call = (message) => {
+  const post = (text) => {
     try {
-      return channel.postMessage(JSON.stringify(message)).catch((e) => { throw asError(e); });
+      return channel.postMessage(text).catch((e) => { throw asError(e); });
     } catch (e) {
       return Promise.reject(asError(e));
     }
   };
+  const call = (message) => post(JSON.stringify(message));
+  // The argument text (a whole document, say) follows the envelope after a line break, as it is:
+  // not escaped into a second JSON text and parsed only once, by the host.
+  const postInvoke = (cmd, args) => post(JSON.stringify({ k: 'invoke', cmd }) + '\n' + args);
   const listeners = new Map();
   const EXTERNAL = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
@@ -24,7 +28,7 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
       if (typeof cmd !== 'string') return Promise.reject(new TypeError('qzwHost.invoke: the command name must be text'));
       const args = argsJson === undefined ? '{}' : argsJson;
       if (typeof args !== 'string') return Promise.reject(new TypeError('qzwHost.invoke: the arguments must be JSON text'));
-      return call({ k: 'invoke', cmd, args });
+      return postInvoke(cmd, args);
     },
     openExternal(url) {
       if (typeof url !== 'string') return Promise.reject(new TypeError('qzwHost.openExternal: the address must be text'));

@@ -91,20 +91,24 @@ void Bridge::invoke(std::string_view name, std::string_view args_json, Done done
 }
 
 void Bridge::handle_message(MessageText message, Done done) noexcept {
+  // The envelope is short; a large argument text follows it after the first line break.
+  std::string_view all = message.text;
+  const size_t brk = all.find('\n');
+  if (brk == std::string_view::npos) return handle_message(all, MessageText{}, std::move(done));
+  message.text = all.substr(brk + 1);
+  handle_message(all.substr(0, brk), std::move(message), std::move(done));
+}
+
+void Bridge::handle_message(std::string_view envelope, MessageText args, Done done) noexcept {
   Done reply = once(std::move(done));
   try {
-    // The envelope is short; a large argument text follows it after the first line break.
-    std::string_view all = message.text;
-    const size_t brk = all.find('\n');
-    std::string_view envelope = brk == std::string_view::npos ? all : all.substr(0, brk);
     Json m = Json::parse(envelope, nullptr, false);
     const std::string kind =
         m.is_object() && m.value("k", Json()).is_string() ? m["k"].get<std::string>() : "";
     if (kind == "invoke" && m.value("cmd", Json()).is_string()) {
       const std::string cmd = m["cmd"].get<std::string>();
-      if (brk != std::string_view::npos) {
-        message.text = all.substr(brk + 1);
-        dispatch(cmd, std::move(message), reply);
+      if (args.keep) {
+        dispatch(cmd, std::move(args), reply);
       } else if (m.value("args", Json()).is_string()) {
         dispatch(cmd, MessageText::copy_of(m["args"].get_ref<const std::string&>()), reply);
       } else {

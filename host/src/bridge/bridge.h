@@ -51,6 +51,8 @@ class Bridge {
   /// and the argument text, {"k":"invoke","cmd":…,"args":…} with the arguments inside,
   /// {"k":"openExternal","url":…} or {"k":"chooseFolder","title":…}.
   void handle_message(MessageText message, Done done) noexcept;
+  /// The same with the argument text apart from the envelope (a large text that arrived as bytes).
+  void handle_message(std::string_view envelope, MessageText args, Done done) noexcept;
 
  private:
   /// Runs on the worker with the parsed and checked arguments; answers through `answer`.

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <memory>
 
 #include "bridge/bridge.h"
 #include "bridge/texts.h"
+#include "bridge/worker.h"
 #include "commands/external_url.h"
 #include "platform/bridge_script.h"
 #include "platform/platform.h"
@@ -20,6 +24,10 @@ namespace {
 
 constexpr const char* kScheme = "app";
 constexpr const char* kOrigin = "app://localhost";
+/// Text results from this size on are fetched by the page in parts of `kPart` bytes, as an ASCII-only
+/// JSON literal (see bridge_script.h).
+constexpr size_t kLargeText = 65536;
+constexpr size_t kPart = 1 << 20;
 
 /// Owning pointer for GObjects kept as members.
 template <typename T>
@@ -81,6 +89,8 @@ class GtkPlatform final : public Platform {
   void build_window();
   void serve(WebKitURISchemeRequest* request);
   void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+  /// The answer to one page message, given on the main loop.
+  Bridge::Done answer_for(JSCContext* js, WebKitScriptMessageReply* reply);
   /// A close request from the title bar, the window manager or the page; true when it was held back.
   bool hold_close();
 
@@ -111,7 +121,12 @@ class GtkPlatform final : public Platform {
   /// False from the end of the web process until the page is loaded again.
   bool page_alive_ = true;
   bool offer_open_ = false;
-  guint close_timer_ = 0;  // runs while a held close request has not reached the page
+  guint close_timer_ = 0;      // runs while a held close request has not reached the page
+  SerialWorker reply_worker_;  // prepares large answers off the main loop
+  /// Parts of large argument texts still arriving, and of large results still to be fetched, by id.
+  std::map<std::string, std::string> incoming_;
+  std::map<std::string, std::deque<std::string>> outgoing_;
+  unsigned last_result_id_ = 0;
 };
 
 GtkPlatform::~GtkPlatform() {
@@ -287,23 +302,100 @@ void GtkPlatform::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count()),
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(epoch).count()));
   }
-  if (!jsc_value_is_string(value)) {
+  // The text is handed over in the buffer it arrives in; the arguments are parsed on the worker.
+  MessageText args;
+  if (jsc_value_is_string(value)) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    if (size > 0 && data[size - 1] == '\0') --size;
+    args = MessageText{std::string_view(data ? data : "", size),
+                       std::shared_ptr<const void>(bytes, [](const void* b) {
+                         g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b)));
+                       })};
+  }
+  if (!args.keep) {
     webkit_script_message_reply_return_error_message(reply, "Malformed host message");
     return;
   }
-  // The text is handed over in the buffer it arrives in; a large document is parsed on the worker.
-  GBytes* bytes = jsc_value_to_string_as_bytes(value);
-  gsize size = 0;
-  const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  if (size > 0 && data[size - 1] == '\0') --size;
-  MessageText message{std::string_view(data ? data : "", size),
-                      std::shared_ptr<const void>(bytes, [](const void* b) {
-                        g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b)));
-                      })};
+  // Parts of a large argument text, and parts of a large result, are exchanged here.
+  std::string_view envelope = args.text.substr(0, args.text.find('\n'));
+  if (envelope.find("\"parts\"") != std::string_view::npos || envelope.starts_with("{\"k\":\"part\"") ||
+      envelope.starts_with("{\"k\":\"take\"")) {
+    Json e = Json::parse(envelope, nullptr, false);
+    const std::string kind =
+        e.is_object() && e.value("k", Json()).is_string() ? e["k"].get<std::string>() : "";
+    const Json id = e.is_object() ? e.value(kind == "invoke" ? "parts" : "id", Json()) : Json();
+    if (!id.is_string()) {
+      webkit_script_message_reply_return_error_message(reply, "Malformed host message");
+      return;
+    }
+    const std::string key = id.get<std::string>();
+    JSCContext* js = jsc_value_get_context(value);
+    if (kind == "part") {
+      std::string& into = incoming_[key];
+      if (e.value("first", false)) into.clear();
+      into.append(args.text.substr(std::min(args.text.size(), envelope.size() + 1)));
+      g_autoptr(JSCValue) received = jsc_value_new_null(js);
+      webkit_script_message_reply_return_value(reply, received);
+      return;
+    }
+    if (kind == "take") {
+      auto it = outgoing_.find(key);
+      g_autoptr(JSCValue) piece = nullptr;
+      if (it == outgoing_.end() || it->second.empty()) {
+        if (it != outgoing_.end()) outgoing_.erase(it);
+        piece = jsc_value_new_null(js);
+      } else {
+        piece = jsc_value_new_string(js, it->second.front().c_str());
+        it->second.pop_front();
+      }
+      webkit_script_message_reply_return_value(reply, piece);
+      return;
+    }
+    if (kind == "invoke") {
+      auto text = std::make_shared<std::string>(std::move(incoming_[key]));
+      incoming_.erase(key);
+      const std::string head(envelope);
+      g_object_ref(js);
+      webkit_script_message_reply_ref(reply);
+      bridge_->handle_message(head, MessageText{*text, text}, answer_for(js, reply));
+      return;
+    }
+  }
   JSCContext* js = jsc_value_get_context(value);
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
-  bridge_->handle_message(std::move(message), [js, reply](Reply result) {
+  bridge_->handle_message(std::move(args), answer_for(js, reply));
+}
+
+Bridge::Done GtkPlatform::answer_for(JSCContext* js, WebKitScriptMessageReply* reply) {
+  return [this, js, reply](Reply result) {
+    if (result.ok() && result.value().is_string() &&
+        result.value().get_ref<std::string&>().size() >= kLargeText) {
+      // A large text (a whole database) is written as an ASCII-only JSON literal off the main loop and
+      // fetched by the page script in parts (see bridge_script.h).
+      auto text = std::make_shared<Json>(std::move(result.value()));
+      reply_worker_.post([this, js, reply, text] {
+        auto parts = std::make_shared<std::deque<std::string>>();
+        {
+          const std::string literal = text->dump(-1, ' ', true, Json::error_handler_t::replace);
+          for (size_t at = 0; at < literal.size(); at += kPart) parts->push_back(literal.substr(at, kPart));
+        }
+        post_to_main([this, js, reply, parts] {
+          const std::string id = "r" + std::to_string(++last_result_id_);
+          outgoing_[id] = std::move(*parts);
+          g_autoptr(JSCValue) tag = jsc_value_new_string(js, "qzw-parts");
+          g_autoptr(JSCValue) key = jsc_value_new_string(js, id.c_str());
+          g_autoptr(JSCValue) answer =
+              jsc_value_new_array(js, JSC_TYPE_VALUE, tag, JSC_TYPE_VALUE, key, G_TYPE_NONE);
+          webkit_script_message_reply_return_value(reply, answer);
+          webkit_script_message_reply_unref(reply);
+          g_object_unref(js);
+        });
+      });
+      return;
+    }
     if (result.ok()) {
       g_autoptr(JSCValue) answer = to_js(js, result.value());
       webkit_script_message_reply_return_value(reply, answer);
@@ -312,7 +404,7 @@ void GtkPlatform::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
     }
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
-  });
+  };
 }
 
 void GtkPlatform::emit(std::string_view event, const Json& detail) {

@@ -1,0 +1,113 @@
+// Large documents through the real host under Xvfb (the small test page of the host's e2e tests):
+// 1. the longest stall of the host's main loop during save_db of 5 and 60 MB, against one frame
+//    (16.7 ms), from the host's own stall report (--report-stalls);
+// 2. the peak memory of the host with its web processes while loading a 60 MB document, as a multiple
+//    of the document's size (sum of the peak resident sizes, VmHWM, of each process).
+// Prints figures and one GOAL line per target; asserts nothing.
+//   node bench/host/large-documents.mjs <build-dir>
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Session, freshHome, hostPids } from '../../host/e2e/webdriver.mjs';
+
+const build = resolve(process.argv[2] ?? 'build/host');
+const binary = join(build, 'quorvex-nis2-e2e');
+const FRAME_MS = 16.7;
+const MB = 1024 * 1024;
+
+/** A database-like JSON text of about `bytes` bytes, German text with a few characters beyond Latin-1. */
+function documentOf(bytes) {
+  const row = { titel: 'Risikoanalyse Rechenzentrum – Standort Braunschweig', status: 'In Arbeit', text: 'Prüfung der Zugänge ✓ '.repeat(8) };
+  const one = JSON.stringify(row).length + 1;
+  return JSON.stringify({ rows: Array.from({ length: Math.ceil(bytes / one) }, () => row) });
+}
+
+function descendants(pid) {
+  const out = [pid];
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`))
+      for (const c of readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim().split(/\s+/).filter(Boolean))
+        out.push(...descendants(Number(c)));
+  } catch {
+    // ended meanwhile
+  }
+  return out;
+}
+
+function peakKb(pid) {
+  let total = 0;
+  for (const p of descendants(pid)) {
+    try {
+      total += Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${p}/status`, 'utf8'))?.[1] ?? 0);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return total;
+}
+
+function goal(what, target, figure, met) {
+  console.log(`GOAL|${what}|${target}|${figure}|${met ? 'yes' : 'no'}`);
+}
+
+async function stallDuringSave(sizeMb) {
+  const home = freshHome();
+  const s = await Session.start(binary, home.env, ['--report-stalls']);
+  try {
+    await s.waitFor('window.hostReady === true', 20000);
+    const r = await s.executeAsync(`
+      ${documentOf.toString()}
+      const args = JSON.stringify({ data: documentOf(${sizeMb} * 1024 * 1024) });
+      await new Promise((ok) => setTimeout(ok, 500));
+      const start = Date.now();
+      await window.qzwHost.invoke('save_db', args);
+      return { start, end: Date.now(), length: args.length };
+    `);
+    if (!r.ok) throw new Error(r.error);
+    await sleep(200);
+    const stalls = [...s.log().matchAll(/qzw-stall gap-ms=(\d+) end-epoch-ms=(\d+)/g)]
+      .filter((m) => Number(m[2]) >= r.value.start && Number(m[2]) <= r.value.end + 100)
+      .map((m) => Number(m[1]));
+    return { saveMs: r.value.end - r.value.start, stallMs: Math.max(5, ...stalls) };
+  } finally {
+    await s.quit();
+  }
+}
+
+async function peakWhileLoading(sizeMb) {
+  const home = freshHome();
+  const text = documentOf(sizeMb * MB);
+  mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
+  writeFileSync(join(home.dataDir, 'QUORVEX-NIS2.json'), text);
+  const bytes = Buffer.byteLength(text);
+  const s = await Session.start(binary, home.env);
+  try {
+    await s.waitFor('window.hostReady === true', 20000);
+    await sleep(1000);
+    const [host] = hostPids(binary, home.home);
+    const before = peakKb(host);
+    const r = await s.executeAsync(`
+      const start = Date.now();
+      window.loaded = await window.qzwHost.invoke('load_db', '{}');
+      return { ms: Date.now() - start, length: window.loaded.length };
+    `);
+    if (!r.ok) throw new Error(r.error);
+    if (r.value.length !== text.length) throw new Error(`load_db returned ${r.value.length} characters, not ${text.length}`);
+    const after = peakKb(host);
+    return { bytes, loadMs: r.value.ms, beforeMb: before / 1024, peakMb: after / 1024 };
+  } finally {
+    await s.quit();
+  }
+}
+
+console.log('host main loop during save_db (test page; the document is built before the call):');
+for (const size of [5, 60]) {
+  const { saveMs, stallMs } = await stallDuringSave(size);
+  const ratio = stallMs / FRAME_MS;
+  console.log(`  ${size} MB: save ${saveMs} ms, longest main-loop stall ${stallMs} ms = ${ratio.toFixed(1)} frames`);
+  goal(`longest host main-loop stall during save_db of ${size} MB (frames of 16.7 ms)`, '<= 3x', `${ratio.toFixed(1)}x`, ratio <= 3);
+}
+const m = await peakWhileLoading(60);
+const multiple = (m.peakMb * MB) / m.bytes;
+console.log(`peak memory while loading a ${(m.bytes / MB).toFixed(0)} MB document: ${m.peakMb.toFixed(0)} MB over host and web processes (before the load ${m.beforeMb.toFixed(0)} MB; load ${m.loadMs} ms)`);
+goal('peak memory of host + web processes loading a 60 MB document (multiple of its size)', '<= 8x', `${multiple.toFixed(1)}x`, multiple <= 8);

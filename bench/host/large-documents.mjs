@@ -18,7 +18,7 @@ const MB = 1024 * 1024;
 /** A database-like JSON text of about `bytes` bytes, German text with a few characters beyond Latin-1. */
 function documentOf(bytes) {
   const row = { titel: 'Risikoanalyse Rechenzentrum – Standort Braunschweig', status: 'In Arbeit', text: 'Prüfung der Zugänge ✓ '.repeat(8) };
-  const one = JSON.stringify(row).length + 1;
+  const one = new TextEncoder().encode(JSON.stringify(row)).length + 1;
   return JSON.stringify({ rows: Array.from({ length: Math.ceil(bytes / one) }, () => row) });
 }
 
@@ -34,11 +34,30 @@ function descendants(pid) {
   return out;
 }
 
+/** Sum of the peak resident sizes (kB) of `pid` and its descendants, and the figure of each. */
 function peakKb(pid) {
+  let total = 0;
+  const each = [];
+  for (const p of descendants(pid)) {
+    try {
+      const status = readFileSync(`/proc/${p}/status`, 'utf8');
+      const kb = Number(/VmHWM:\s+(\d+)/.exec(status)?.[1] ?? 0);
+      each.push(`${/Name:\s+(\S+)/.exec(status)?.[1]} ${Math.round(kb / 1024)} MB`);
+      total += kb;
+    } catch {
+      // ended meanwhile
+    }
+  }
+  peakKb.each = each.join(', ');
+  return total;
+}
+
+/** Proportional set size (kB) of `pid` and its descendants: shared pages counted once overall. */
+function pssKb(pid) {
   let total = 0;
   for (const p of descendants(pid)) {
     try {
-      total += Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${p}/status`, 'utf8'))?.[1] ?? 0);
+      total += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${p}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
     } catch {
       // ended meanwhile
     }
@@ -58,17 +77,20 @@ async function stallDuringSave(sizeMb) {
     const r = await s.executeAsync(`
       ${documentOf.toString()}
       const args = JSON.stringify({ data: documentOf(${sizeMb} * 1024 * 1024) });
-      await new Promise((ok) => setTimeout(ok, 500));
+      const idleStart = Date.now();
+      await new Promise((ok) => setTimeout(ok, 1000));
       const start = Date.now();
       await window.qzwHost.invoke('save_db', args);
-      return { start, end: Date.now(), length: args.length };
+      return { idleStart, start, end: Date.now(), length: args.length };
     `);
     if (!r.ok) throw new Error(r.error);
     await sleep(200);
-    const stalls = [...s.log().matchAll(/qzw-stall gap-ms=(\d+) end-epoch-ms=(\d+)/g)]
-      .filter((m) => Number(m[2]) >= r.value.start && Number(m[2]) <= r.value.end + 100)
-      .map((m) => Number(m[1]));
-    return { saveMs: r.value.end - r.value.start, stallMs: Math.max(5, ...stalls) };
+    const stalls = (from, to) =>
+      Math.max(5, ...[...s.log().matchAll(/qzw-stall gap-ms=(\d+) end-epoch-ms=(\d+)/g)]
+        .filter((m) => Number(m[2]) >= from && Number(m[2]) <= to)
+        .map((m) => Number(m[1])));
+    // The same second before the call, with nothing to do, shows what the busy machine alone costs.
+    return { saveMs: r.value.end - r.value.start, stallMs: stalls(r.value.start, r.value.end + 100), idleMs: stalls(r.value.idleStart + 100, r.value.start) };
   } finally {
     await s.quit();
   }
@@ -86,6 +108,8 @@ async function peakWhileLoading(sizeMb) {
     await sleep(1000);
     const [host] = hostPids(binary, home.home);
     const before = peakKb(host);
+    let pssPeak = 0;
+    const sampler = setInterval(() => { pssPeak = Math.max(pssPeak, pssKb(host)); }, 50);
     const r = await s.executeAsync(`
       const start = Date.now();
       window.loaded = await window.qzwHost.invoke('load_db', '{}');
@@ -93,8 +117,9 @@ async function peakWhileLoading(sizeMb) {
     `);
     if (!r.ok) throw new Error(r.error);
     if (r.value.length !== text.length) throw new Error(`load_db returned ${r.value.length} characters, not ${text.length}`);
+    clearInterval(sampler);
     const after = peakKb(host);
-    return { bytes, loadMs: r.value.ms, beforeMb: before / 1024, peakMb: after / 1024 };
+    return { bytes, loadMs: r.value.ms, beforeMb: before / 1024, peakMb: after / 1024, each: peakKb.each, pssMb: pssPeak / 1024 };
   } finally {
     await s.quit();
   }
@@ -102,12 +127,14 @@ async function peakWhileLoading(sizeMb) {
 
 console.log('host main loop during save_db (test page; the document is built before the call):');
 for (const size of [5, 60]) {
-  const { saveMs, stallMs } = await stallDuringSave(size);
+  const { saveMs, stallMs, idleMs } = await stallDuringSave(size);
   const ratio = stallMs / FRAME_MS;
-  console.log(`  ${size} MB: save ${saveMs} ms, longest main-loop stall ${stallMs} ms = ${ratio.toFixed(1)} frames`);
+  console.log(`  ${size} MB: save ${saveMs} ms, longest main-loop stall ${stallMs} ms = ${ratio.toFixed(1)} frames (idle second before: ${idleMs} ms)`);
   goal(`longest host main-loop stall during save_db of ${size} MB (frames of 16.7 ms)`, '<= 3x', `${ratio.toFixed(1)}x`, ratio <= 3);
 }
 const m = await peakWhileLoading(60);
-const multiple = (m.peakMb * MB) / m.bytes;
-console.log(`peak memory while loading a ${(m.bytes / MB).toFixed(0)} MB document: ${m.peakMb.toFixed(0)} MB over host and web processes (before the load ${m.beforeMb.toFixed(0)} MB; load ${m.loadMs} ms)`);
+const multiple = (m.pssMb * MB) / m.bytes;
+console.log(`loading a ${(m.bytes / MB).toFixed(0)} MB document took ${m.loadMs} ms; host and web processes:`);
+console.log(`  peak PSS (sampled every 50 ms): ${m.pssMb.toFixed(0)} MB = ${multiple.toFixed(1)}x the document`);
+console.log(`  sum of the peak resident sizes (shared pages counted per process): ${m.peakMb.toFixed(0)} MB = ${((m.peakMb * MB) / m.bytes).toFixed(1)}x, ${m.beforeMb.toFixed(0)} MB before the load (${m.each})`);
 goal('peak memory of host + web processes loading a 60 MB document (multiple of its size)', '<= 8x', `${multiple.toFixed(1)}x`, multiple <= 8);

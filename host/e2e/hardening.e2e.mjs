@@ -84,10 +84,14 @@ test('a 30 MB save keeps the page drawing frames (figure printed, loose bound on
       const saveMs = performance.now() - start;
       await new Promise((ok) => setTimeout(ok, 300));
       running = false;
-      return { maxGap: Math.max(...gaps), frames: gaps.length, saveMs, startEpoch, endEpoch: Date.now(), length: doc.length };
+      const endEpoch = Date.now();
+      // The large text comes back in parts; it must be the very text that was saved.
+      const loaded = await window.qzwHost.invoke('load_db', '{}');
+      return { maxGap: Math.max(...gaps), frames: gaps.length, saveMs, startEpoch, endEpoch, length: doc.length, same: loaded === doc };
     `);
     assert.equal(r.ok, true, r.error);
-    const { maxGap, frames, saveMs, startEpoch, endEpoch, length } = r.value;
+    const { maxGap, frames, saveMs, startEpoch, endEpoch, length, same } = r.value;
+    assert.equal(same, true, 'load_db returned the saved text unchanged');
     const stalls = [...s.log().matchAll(/qzw-stall gap-ms=(\d+) end-epoch-ms=(\d+)/g)]
       .filter((m) => Number(m[2]) >= startEpoch && Number(m[2]) <= endEpoch)
       .map((m) => Number(m[1]));

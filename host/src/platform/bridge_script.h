@@ -18,12 +18,12 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
   };
   const call = (message) => post(JSON.stringify(message));
   // The argument text follows the envelope as it is: not escaped into a second JSON text and parsed
-  // only once, by the host. A large one (a whole document) goes in parts of a megabyte, one after the
+  // only once, by the host. A large one (a whole document) goes in parts of 256 KiB, one after the
   // other, each with every character above ASCII written as its JSON escape (the same JSON, but
   // one-byte text): neither the page nor the host's main loop is held up by one huge message. A large
-  // text result is fetched back the same way, part by part.
+  // text result is fetched back the same way, part by part, each part an escaped JSON string body.
   const LARGE = 65536;
-  const PART = 1 << 20;
+  const PART = 1 << 18;
   let lastId = 0;
   const asciiOnly = (json) =>
     json.replace(/[\u0080-\uffff]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
@@ -36,9 +36,9 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
   };
   const fromHost = async (value) => {
     if (!(Array.isArray(value) && value.length === 2 && value[0] === 'qzw-parts')) return value;
-    const pieces = [];
-    for (let piece; (piece = await call({ k: 'take', id: value[1] })) !== null; ) pieces.push(piece);
-    return JSON.parse(pieces.join(''));
+    let text = '';
+    for (let piece; (piece = await call({ k: 'take', id: value[1] })) !== null; ) text += JSON.parse('"' + piece + '"');
+    return text;
   };
   const listeners = new Map();
   const EXTERNAL = new Set(['http:', 'https:', 'mailto:', 'tel:']);

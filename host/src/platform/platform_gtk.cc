@@ -24,10 +24,10 @@ namespace {
 
 constexpr const char* kScheme = "app";
 constexpr const char* kOrigin = "app://localhost";
-/// Text results from this size on are fetched by the page in parts of `kPart` bytes, as an ASCII-only
-/// JSON literal (see bridge_script.h).
+/// Text results from this size on are fetched by the page in parts of about `kPart` bytes of ASCII-only
+/// JSON string bodies (see bridge_script.h).
 constexpr size_t kLargeText = 65536;
-constexpr size_t kPart = 1 << 20;
+constexpr size_t kPart = 1 << 18;
 
 /// Owning pointer for GObjects kept as members.
 template <typename T>
@@ -373,15 +373,23 @@ Bridge::Done GtkPlatform::answer_for(JSCContext* js, WebKitScriptMessageReply* r
   return [this, js, reply](Reply result) {
     if (result.ok() && result.value().is_string() &&
         result.value().get_ref<std::string&>().size() >= kLargeText) {
-      // A large text (a whole database) is written as an ASCII-only JSON literal off the main loop and
-      // fetched by the page script in parts (see bridge_script.h).
+      // A large text (a whole database) is escaped to ASCII-only JSON off the main loop and fetched by
+      // the page script in parts (see bridge_script.h).
       auto text = std::make_shared<Json>(std::move(result.value()));
-      reply_worker_.post([this, js, reply, text] {
+      reply_worker_.post([this, js, reply, text]() mutable {
+        // Each part is the escaped form of a slice cut at a character boundary: a complete JSON
+        // string body, read by the page on its own, so no copy of the whole escaped text is made.
         auto parts = std::make_shared<std::deque<std::string>>();
-        {
-          const std::string literal = text->dump(-1, ' ', true, Json::error_handler_t::replace);
-          for (size_t at = 0; at < literal.size(); at += kPart) parts->push_back(literal.substr(at, kPart));
+        const std::string& all = text->get_ref<const std::string&>();
+        for (size_t at = 0; at < all.size();) {
+          size_t end = std::min(all.size(), at + kPart / 2);
+          while (end < all.size() && (static_cast<unsigned char>(all[end]) & 0xC0) == 0x80) ++end;
+          std::string piece =
+              Json(all.substr(at, end - at)).dump(-1, ' ', true, Json::error_handler_t::replace);
+          parts->push_back(piece.substr(1, piece.size() - 2));
+          at = end;
         }
+        text.reset();
         post_to_main([this, js, reply, parts] {
           const std::string id = "r" + std::to_string(++last_result_id_);
           outgoing_[id] = std::move(*parts);

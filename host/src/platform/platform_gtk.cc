@@ -468,6 +468,8 @@ void GtkPlatform::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerm
   auto* p = static_cast<GtkPlatform*>(self);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   p->page_alive_ = false;
+  p->incoming_.clear();  // parts of messages the ended page will never complete or fetch
+  p->outgoing_.clear();
   if (p->close_timer_) {
     g_source_remove(p->close_timer_);
     p->close_timer_ = 0;

@@ -62,6 +62,16 @@ std::chrono::milliseconds delay_from(const Env& env, std::string_view name) {
 
 }  // namespace
 
+MessageText& MessageText::made() {
+  if (assemble) {
+    std::shared_ptr<const std::string> whole = assemble();
+    assemble = nullptr;
+    text = *whole;
+    keep = std::move(whole);
+  }
+  return *this;
+}
+
 MessageText MessageText::copy_of(std::string_view text) {
   auto owned = std::make_shared<const std::string>(text);
   return MessageText{*owned, owned};
@@ -107,7 +117,7 @@ void Bridge::handle_message(std::string_view envelope, MessageText args, Done do
         m.is_object() && m.value("k", Json()).is_string() ? m["k"].get<std::string>() : "";
     if (kind == "invoke" && m.value("cmd", Json()).is_string()) {
       const std::string cmd = m["cmd"].get<std::string>();
-      if (args.keep) {
+      if (args.keep || args.assemble) {
         dispatch(cmd, std::move(args), reply);
       } else if (m.value("args", Json()).is_string()) {
         dispatch(cmd, MessageText::copy_of(m["args"].get_ref<const std::string&>()), reply);
@@ -166,14 +176,14 @@ void Bridge::dispatch(std::string_view name, MessageText args_json, const Done& 
   Handlers h = entry ? handlers_for(name) : Handlers{};
   if (!h.on_worker && !h.on_main) return done(Status::error("Unknown host command: " + excerpt(name)));
   if (h.on_main) {
-    Result<Json> args = parsed_args(*entry, args_json.text);
+    Result<Json> args = parsed_args(*entry, args_json.made().text);
     if (!args.ok()) return done(args.status());
     return (this->*h.on_main)(args.value(), done);
   }
   // Parsing a large document takes time: it runs on the worker, in the order of the messages.
   worker_->post([this, entry, handler = h.on_worker, message = std::move(args_json), done]() mutable {
     try {
-      Result<Json> args = parsed_args(*entry, message.text);
+      Result<Json> args = parsed_args(*entry, message.made().text);
       message = MessageText{};  // the page's text is no longer needed once it is parsed
       if (!args.ok()) return answer(done, args.status());
       (this->*handler)(args.value(), done);

@@ -26,6 +26,11 @@ namespace host {
 struct MessageText {
   std::string_view text;
   std::shared_ptr<const void> keep;
+  /// When set, makes the text where the message is handled (a text that arrived in parts is joined on
+  /// the worker, not on the main loop); `text` and `keep` are then unused.
+  std::function<std::shared_ptr<const std::string>()> assemble;
+  /// `text`, after `assemble` when there is one.
+  MessageText& made();
   /// A copy of `text` that owns its bytes.
   static MessageText copy_of(std::string_view text);
 };

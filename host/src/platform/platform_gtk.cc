@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "bridge/bridge.h"
 #include "bridge/texts.h"
@@ -124,7 +125,7 @@ class GtkPlatform final : public Platform {
   guint close_timer_ = 0;      // runs while a held close request has not reached the page
   SerialWorker reply_worker_;  // prepares large answers off the main loop
   /// Parts of large argument texts still arriving, and of large results still to be fetched, by id.
-  std::map<std::string, std::string> incoming_;
+  std::map<std::string, std::vector<std::string>> incoming_;
   std::map<std::string, std::deque<std::string>> outgoing_;
   unsigned last_result_id_ = 0;
 };
@@ -333,9 +334,9 @@ void GtkPlatform::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
     const std::string key = id.get<std::string>();
     JSCContext* js = jsc_value_get_context(value);
     if (kind == "part") {
-      std::string& into = incoming_[key];
+      std::vector<std::string>& into = incoming_[key];
       if (e.value("first", false)) into.clear();
-      into.append(args.text.substr(std::min(args.text.size(), envelope.size() + 1)));
+      into.emplace_back(args.text.substr(std::min(args.text.size(), envelope.size() + 1)));
       g_autoptr(JSCValue) received = jsc_value_new_null(js);
       webkit_script_message_reply_return_value(reply, received);
       return;
@@ -354,12 +355,24 @@ void GtkPlatform::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
       return;
     }
     if (kind == "invoke") {
-      auto text = std::make_shared<std::string>(std::move(incoming_[key]));
+      auto parts = std::make_shared<std::vector<std::string>>(std::move(incoming_[key]));
       incoming_.erase(key);
+      MessageText whole;
+      whole.assemble = [parts] {  // runs on the command worker
+        size_t size = 0;
+        for (const std::string& p : *parts) size += p.size();
+        auto text = std::make_shared<std::string>();
+        text->reserve(size);
+        for (std::string& p : *parts) {
+          text->append(p);
+          std::string().swap(p);
+        }
+        return std::shared_ptr<const std::string>(std::move(text));
+      };
       const std::string head(envelope);
       g_object_ref(js);
       webkit_script_message_reply_ref(reply);
-      bridge_->handle_message(head, MessageText{*text, text}, answer_for(js, reply));
+      bridge_->handle_message(head, std::move(whole), answer_for(js, reply));
       return;
     }
   }

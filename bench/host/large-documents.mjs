@@ -4,7 +4,7 @@
 // 2. the peak memory of the host with its web processes while loading a 60 MB document, as a multiple
 //    of the document's size (sum of the peak resident sizes, VmHWM, of each process).
 // Prints figures and one GOAL line per target; asserts nothing.
-//   node bench/host/large-documents.mjs <build-dir>
+//   node bench/host/large-documents.mjs <build-dir>     (SIZES=5,60: the save sizes in MB)
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -126,7 +126,7 @@ async function peakWhileLoading(sizeMb) {
 }
 
 console.log('host main loop during save_db (test page; the document is built before the call):');
-for (const size of [5, 60]) {
+for (const size of (process.env.SIZES ?? "5,60").split(",").map(Number)) {
   const { saveMs, stallMs, idleMs } = await stallDuringSave(size);
   const ratio = stallMs / FRAME_MS;
   console.log(`  ${size} MB: save ${saveMs} ms, longest main-loop stall ${stallMs} ms = ${ratio.toFixed(1)} frames (idle second before: ${idleMs} ms)`);

@@ -128,9 +128,12 @@ async function peakWhileLoading(sizeMb) {
 console.log('host main loop during save_db (test page; the document is built before the call):');
 for (const size of (process.env.SIZES ?? "5,60").split(",").map(Number)) {
   const { saveMs, stallMs, idleMs } = await stallDuringSave(size);
-  const ratio = stallMs / FRAME_MS;
-  console.log(`  ${size} MB: save ${saveMs} ms, longest main-loop stall ${stallMs} ms = ${ratio.toFixed(1)} frames (idle second before: ${idleMs} ms)`);
-  goal(`longest host main-loop stall during save_db of ${size} MB (frames of 16.7 ms)`, '<= 3x', `${ratio.toFixed(1)}x`, ratio <= 3);
+  // The host reports stalls from 20 ms on; none reported means below 20 ms.
+  const shown = (ms) => (ms < 20 ? '< 20 ms' : `${ms} ms`);
+  const ratio = Math.max(stallMs, 20) / FRAME_MS;
+  const figure = `${stallMs < 20 ? '< ' : ''}${ratio.toFixed(1)}x`;
+  console.log(`  ${size} MB: save ${saveMs} ms, longest main-loop stall ${shown(stallMs)} = ${figure} a frame (idle second before: ${shown(idleMs)})`);
+  goal(`longest host main-loop stall during save_db of ${size} MB (frames of 16.7 ms)`, '<= 3x', figure, ratio <= 3);
 }
 const m = await peakWhileLoading(60);
 const multiple = (m.pssMb * MB) / m.bytes;

@@ -67,7 +67,7 @@ export async function setAsideUnreadable(text: string): Promise<string> {
   if (IS_HOST) {
     try {
       const report = JSON.parse(
-        String(await hostInvoke('db_backup', { dir: getDataDir(), today: 'unlesbar-' + bkpStamp() })),
+        String(await hostInvoke('db_backup', { dir: getDataDir(), today: bkpStamp(), kind: 'unlesbar' })),
       ) as {
         file?: string;
       };

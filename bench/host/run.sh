@@ -4,6 +4,7 @@
 # 1. save_db of 1, 10, 50 MB as a ratio against a plain flushed write (target <= 1.3x)
 # 2. time from process start to the first page command (goal <= 1 s)
 # 3. PSS of the host with its web processes (goal <= 300 MB)
+# 4. large documents: main-loop stall during save_db of 5 and 60 MB, peak memory loading 60 MB
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build/host}
@@ -25,7 +26,7 @@ set -euo pipefail
 work=$1
 shift
 export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache XDG_CONFIG_HOME=$work/home/.config
-unset XDG_DATA_HOME
+unset XDG_DATA_HOME XDG_STATE_HOME
 mkdir -p "$HOME"
 descendants() {  # the pid and all its descendants
   local p=$1
@@ -71,3 +72,7 @@ done
 INNER
 chmod +x "$work/measure.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "$work/measure.sh" "$work" "$host_bin" "$build/quorvex-nis2-e2e"
+
+echo
+echo "== large documents (5 and 60 MB)"
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node "$here/large-documents.mjs" "$build"

@@ -18,7 +18,8 @@ export function freshHome() {
   const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
     XDG_RUNTIME_DIR: join(home, 'run'), TMPDIR: home, WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
   delete env.XDG_DATA_HOME;
-  return { home, env, dataDir: join(home, '.local', 'share', APP_ID) };
+  delete env.XDG_STATE_HOME;
+  return { home, env, dataDir: join(home, '.local', 'share', APP_ID), stateDir: join(home, '.local', 'state', APP_ID) };
 }
 
 async function freePort() {
@@ -56,12 +57,14 @@ export class Session {
     this.id = id;
   }
 
-  /** Starts WebKitWebDriver and a session that launches `binary --automation` with `env`. */
-  static async start(binary, env) {
+  /** Starts WebKitWebDriver and a session that launches `binary --automation ...extraArgs` with `env`.
+   *  What the host prints on stderr is collected in `session.log()`. */
+  static async start(binary, env, extraArgs = []) {
     const port = await freePort();
-    const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
     let driverLog = '';
     driver.stderr.on('data', (d) => { driverLog += d; });
+    driver.stdout.on('data', (d) => { driverLog += d; });
     const base = `http://127.0.0.1:${port}`;
     for (let i = 0; ; i++) {
       try {
@@ -76,7 +79,7 @@ export class Session {
       headers: { 'content-type': 'application/json' },
       body: JSON.stringify({ capabilities: { alwaysMatch: {
         browserName: APP_ID,
-        'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary, args: ['--automation', ...extraArgs] },
       } } }),
     });
     const body = await res.json();
@@ -84,7 +87,9 @@ export class Session {
       driver.kill();
       throw new Error(`session not created: ${JSON.stringify(body)} ${driverLog}`);
     }
-    return new Session(driver, port, body.value.sessionId);
+    const session = new Session(driver, port, body.value.sessionId);
+    session.log = () => driverLog;
+    return session;
   }
 
   async cmd(method, path, body) {
@@ -165,9 +170,34 @@ export function run(command, args, env) {
 
 /** The X window of the main window: id and geometry, through xwininfo. */
 export async function mainWindow() {
+  return windowTitled(TITLE);
+}
+
+/** The shown X window with this title: id and geometry, or null. */
+export async function windowTitled(title) {
   const tree = await run('xwininfo', ['-root', '-tree']);
-  const line = tree.split('\n').find((l) => l.includes(`"${TITLE}"`) && !/\b10x10\+/.test(l));
+  const line = tree.split('\n').find((l) => l.includes(`"${title}"`) && !/\b10x10\+/.test(l));
   if (!line) return null;
   const [, id, w, h] = line.match(/(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+/);
   return { id, width: Number(w), height: Number(h) };
+}
+
+/** Pids of the direct children of `pid` whose program file name contains `name` (through /proc). */
+export function childPids(pid, name) {
+  const out = [];
+  let children = [];
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`))
+      children.push(...readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim().split(/\s+/).filter(Boolean));
+  } catch {
+    children = [];
+  }
+  for (const c of children) {
+    try {
+      if (readlinkSync(`/proc/${c}/exe`).includes(name)) out.push(Number(c));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return out;
 }

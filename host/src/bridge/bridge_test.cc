@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -36,19 +40,19 @@ class FakePlatform final : public Platform {
     ++close_requests;
     return Status();
   }
-  void run_in_background(Task work) override {
-    ++background;
-    work();
+  void offer_reload_or_close(PageTrouble) override { ++offers; }
+  void post_to_main(Task task) override {
+    ++main_posts;
+    task();
   }
-  void post_to_main(Task task) override { task(); }
 
-  int calls() const { return static_cast<int>(dialogs.size() + opened.size()) + close_requests + background; }
+  int calls() const { return static_cast<int>(dialogs.size() + opened.size()) + close_requests + offers; }
 
   std::vector<std::string> emitted, opened;
   std::vector<SaveRequest> dialogs;
   std::optional<fs::path> dialog_answer, folder_answer;
   Status open_result;
-  int close_requests = 0, background = 0;
+  int close_requests = 0, offers = 0, main_posts = 0;
 
  private:
   std::string error_;
@@ -59,7 +63,8 @@ class BridgeTest : public ::testing::Test {
   BridgeTest()
       : bridge_(
             platform_, io_, testing::env_of({{"HOME", "/home/u"}, {"USER", "jalbers"}, {"TMPDIR", "/tmp"}}),
-            [] { return Result<fs::path>(fs::path("/opt/q/quorvex-nis2")); }, guard_) {}
+            [] { return Result<fs::path>(fs::path("/opt/q/quorvex-nis2")); }, guard_,
+            std::make_unique<InlineExecutor>()) {}
 
   /// Every answer given to one call.
   std::vector<Reply> call(std::string_view name, std::string_view args) {
@@ -168,8 +173,11 @@ TEST_F(BridgeTest, SaveFileWithInvalidBase64RejectsWithoutDialog) {
 TEST_F(BridgeTest, MailDraftIsWrittenAndOpened) {
   io_.put_dir("/tmp");
   EXPECT_EQ(call_once("open_attachment_mail", R"({"name":"..\\..\\evil.eml","b64":"SGk="})").value(), true);
-  EXPECT_EQ(io_.get("/tmp/evil.eml"), "Hi");
-  EXPECT_EQ(platform_.opened, std::vector<std::string>{"/tmp/evil.eml"});
+  ASSERT_EQ(platform_.opened.size(), 1u);
+  const fs::path draft = platform_.opened[0];
+  EXPECT_EQ(draft.filename(), "evil.eml");
+  EXPECT_EQ(draft.parent_path().parent_path(), "/tmp");
+  EXPECT_EQ(io_.get(draft), "Hi");
   platform_.open_result = Status::error("no program");
   Reply failed = call_once("open_attachment_mail", R"({"name":"a.eml","b64":"SGk="})");
   ASSERT_FALSE(failed.ok());
@@ -200,7 +208,8 @@ class BridgeMessages : public BridgeTest, public ::testing::WithParamInterface<M
 
 TEST_P(BridgeMessages, AreRoutedOrRejected) {
   std::vector<Reply> answers;
-  bridge_.handle_message(GetParam().message, [&](Reply r) { answers.push_back(std::move(r)); });
+  bridge_.handle_message(MessageText::copy_of(GetParam().message),
+                         [&](Reply r) { answers.push_back(std::move(r)); });
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].ok(), GetParam().ok) << (answers[0].ok() ? "" : answers[0].status().text());
 }
@@ -215,17 +224,141 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{R"({"k":"openExternal"})", false},
                       MessageCase{R"({"k":"chooseFolder","title":"Ordner"})", true},
                       MessageCase{R"({"k":"http","url":"https://x"})", false},  // not offered yet
+                      MessageCase{"{\"k\":\"invoke\",\"cmd\":\"os_user\"}\n{}",
+                                  true},                             // envelope, then arguments
+                      MessageCase{"{\"k\":\"invoke\"}\n{}", false},  // no command
+                      MessageCase{"{\"k\":\"invoke\",\"cmd\":\"os_user\"}", false},  // no arguments at all
                       MessageCase{"not json", false}, MessageCase{"[]", false}));
 
 TEST_F(BridgeTest, ChooseFolderAnswersPathOrNull) {
   std::vector<Reply> answers;
   auto collect = [&](Reply r) { answers.push_back(std::move(r)); };
-  bridge_.handle_message(R"({"k":"chooseFolder","title":"t"})", collect);
+  bridge_.handle_message(MessageText::copy_of(R"({"k":"chooseFolder","title":"t"})"), collect);
   platform_.folder_answer = fs::path("/mnt/share");
-  bridge_.handle_message(R"({"k":"chooseFolder","title":"t"})", collect);
+  bridge_.handle_message(MessageText::copy_of(R"({"k":"chooseFolder","title":"t"})"), collect);
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_TRUE(answers[0].value().is_null());
   EXPECT_EQ(answers[1].value(), "/mnt/share");
+}
+
+TEST_F(BridgeTest, ArgumentsFollowingTheEnvelopeAreParsedOnce) {
+  std::vector<Reply> answers;
+  auto collect = [&](Reply r) { answers.push_back(std::move(r)); };
+  // The page's argument text as it is, after the envelope and a line break (line breaks inside
+  // the arguments are part of them).
+  bridge_.handle_message(
+      MessageText::copy_of("{\"k\":\"invoke\",\"cmd\":\"save_db\"}\n{\"data\":\"a\\nb\",\n \"dir\":\"/s\"}"),
+      collect);
+  bridge_.handle_message(MessageText::copy_of("{\"k\":\"invoke\",\"cmd\":\"load_db\"}\n{\"dir\":\"/s\"}"),
+                         collect);
+  bridge_.handle_message(MessageText::copy_of("{\"k\":\"invoke\",\"cmd\":\"load_db\"}\n{\"dir\":"), collect);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_TRUE(answers[0].ok());
+  EXPECT_EQ(io_.get("/s/QUORVEX-NIS2.json"), "a\nb");
+  EXPECT_EQ(answers[1].value(), "a\nb");
+  EXPECT_FALSE(answers[2].ok());
+}
+
+TEST_F(BridgeTest, ErrorAnswersQuoteOnlyAShortExcerptOfTheInput) {
+  const std::string huge(1 << 20, 'x');
+  Reply unknown = call_once(huge, "{}");
+  ASSERT_FALSE(unknown.ok());
+  EXPECT_LT(unknown.status().text().size(), 120u);
+  EXPECT_TRUE(unknown.status().text().starts_with("Unknown host command: xxxx"));
+  Reply control = call_once(std::string("evil\0\x1b[2Jname"), "{}");
+  ASSERT_FALSE(control.ok());
+  EXPECT_EQ(control.status().text().find('\0'), std::string::npos);
+  EXPECT_EQ(control.status().text().find('\x1b'), std::string::npos);
+}
+
+TEST_F(BridgeTest, SetAsideCopiesGoThroughDbBackupWithTheirOwnKind) {
+  io_.put("/s/QUORVEX-NIS2.json", "{kaputt");
+  auto r = testing::parsed(
+      call_once("db_backup", R"({"dir":"/s","today":"2026-01-15_10-00-00","kind":"unlesbar"})").value());
+  EXPECT_EQ(r["file"], "nis2-unlesbar-2026-01-15_10-00-00.json");
+  EXPECT_FALSE(call_once("db_backup", R"({"dir":"/s","today":"x","kind":"taeglich"})").ok());
+  EXPECT_EQ(testing::parsed(
+                call_once("db_backup", R"({"dir":"/s","today":"2026-01-15","kind":null})").value())["file"],
+            "nis2-backup-2026-01-15.json");
+}
+
+/// Keeps main-loop tasks until the test runs them; callable from the worker thread.
+class QueueingPlatform final : public Platform {
+ public:
+  int run(Bridge&) override { return 0; }
+  const std::string& startup_error() const override { return error_; }
+  void emit(std::string_view, const Json&) override {}
+  void save_dialog(const SaveRequest&, PathReply done) override { done(std::nullopt); }
+  void choose_folder(std::string_view, PathReply done) override { done(std::nullopt); }
+  bool open_external(std::string_view) override { return false; }
+  Status open_file(const fs::path&) override { return Status(); }
+  Status close_window() override { return Status(); }
+  void offer_reload_or_close(PageTrouble) override {}
+  void post_to_main(Task task) override {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  void run_pending() {
+    std::vector<Task> tasks;
+    {
+      std::lock_guard lock(mutex_);
+      tasks.swap(tasks_);
+    }
+    for (Task& t : tasks) t();
+  }
+
+ private:
+  std::string error_;
+  std::mutex mutex_;
+  std::vector<Task> tasks_;
+};
+
+TEST(BridgeWorker, CommandsInFlightFinishBeforeTheHandlerIsGone) {
+  char tmpl[] = "/tmp/qzw-drain-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  RealFs io;
+  QueueingPlatform platform;
+  CloseGuard guard;
+  std::vector<Reply> answers;
+  {
+    // Each save waits 150 ms on the worker (the test switch), so all three are still queued or
+    // running when the handler is destroyed.
+    Bridge bridge(platform, io, testing::env_of({{"HOME", tmpl}, {"QZW_TEST_SAVE_DELAY_MS", "150"}}),
+                  process_exe_path(), guard);
+    for (int i = 1; i <= 3; ++i)
+      bridge.invoke("save_db",
+                    Json{{"data", "{\"v\":" + std::to_string(i) + "}"}, {"dir", dir.string()}}.dump(),
+                    [&](Reply r) { answers.push_back(std::move(r)); });
+  }
+  // Drained in order: the last write is the one on disk, and every answer is waiting for the main loop.
+  std::ifstream in(dir / "QUORVEX-NIS2.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"v\":3}");
+  platform.run_pending();
+  ASSERT_EQ(answers.size(), 3u);
+  for (const Reply& r : answers) EXPECT_TRUE(r.ok());
+  fs::remove_all(dir);
+}
+
+TEST(BridgeWorker, FileCommandsKeepTheOrderTheyWereSentIn) {
+  char tmpl[] = "/tmp/qzw-order-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  RealFs io;
+  QueueingPlatform platform;
+  CloseGuard guard;
+  std::vector<std::string> loaded;
+  {
+    Bridge bridge(platform, io, testing::env_of({{"HOME", tmpl}}), process_exe_path(), guard);
+    for (int i = 0; i < 20; ++i) {
+      bridge.invoke("save_db", Json{{"data", std::string(100000 * (i % 3), 'x') + std::to_string(i)}}.dump(),
+                    [](Reply) {});
+      bridge.invoke("load_db", "{}", [&](Reply r) { loaded.push_back(r.value().get<std::string>()); });
+    }
+  }
+  platform.run_pending();
+  ASSERT_EQ(loaded.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(loaded[i].ends_with(std::to_string(i))) << i;
+  fs::remove_all(tmpl);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ namespace {
 constexpr ArgSpec kDir{"dir", ArgType::kText, true};
 constexpr std::array<ArgSpec, 1> kOnlyDir{kDir};
 constexpr std::array<ArgSpec, 2> kDataDir{{{"data", ArgType::kText, false}, kDir}};
-constexpr std::array<ArgSpec, 2> kBackup{{kDir, {"today", ArgType::kText, false}}};
+// `kind` "unlesbar": a set-aside copy of a file the page could not read, apart from the daily copies.
+constexpr std::array<ArgSpec, 3> kBackup{
+    {kDir, {"today", ArgType::kText, false}, {"kind", ArgType::kText, true}}};
 constexpr std::array<ArgSpec, 3> kRestore{
     {kDir, {"name", ArgType::kText, false}, {"ts", ArgType::kText, false}}};
 constexpr std::array<ArgSpec, 2> kNameB64{{{"name", ArgType::kText, false}, {"b64", ArgType::kText, false}}};

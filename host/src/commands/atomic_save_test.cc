@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/texts.h"
+
 #include "commands/database.h"
 #include "commands/fake_fs.h"
 #include "commands/test_support.h"
@@ -62,6 +64,24 @@ TEST(SaveDb, WritesThroughTheLegacyNameWhileItCannotBeMoved) {
   ASSERT_TRUE(cmd_save_db(io, testing::home_env(), "x", std::string("/s")).ok());
   EXPECT_EQ(io.file_names_in("/s"), std::set<std::string>{"zephra-data.json"});
   EXPECT_EQ(io.get("/s/zephra-data.json"), "x");
+}
+
+TEST(SaveDb, AFolderThatCannotBeWrittenIsNamedInTheAnswer) {
+  struct Case {
+    Cause cause;
+    std::string_view text;
+  };
+  for (Case c :
+       {Case{Cause::kNotWritable, texts::kFolderNotWritable}, Case{Cause::kNoSpace, texts::kFolderFull}}) {
+    FakeFs io;
+    io.put("/mnt/share/QUORVEX-NIS2.json", "{\"v\":1}");
+    io.fail_writes_with(c.cause);
+    io.fail_on(Op::kWrite);
+    Reply r = cmd_save_db(io, testing::home_env(), "{\"v\":2}", std::string("/mnt/share"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().text(), std::string(c.text) + "/mnt/share");
+    EXPECT_EQ(io.get("/mnt/share/QUORVEX-NIS2.json"), "{\"v\":1}");
+  }
 }
 
 }  // namespace

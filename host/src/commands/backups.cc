@@ -31,6 +31,9 @@ std::string to_text(const Ordered& j) {
 Result<fs::path> backups_dir(Fs& io, const fs::path& folder) {
   fs::path d = folder / names::kBackupsDir;
   if (Status s = io.create_dirs(d); !s.ok()) return s;
+  // A link planted under this name would send the copies (and the pruning) elsewhere.
+  if (io.kind_of(d) != DirEntry::Kind::kDirectory)
+    return Status::error(std::string(texts::kNotARegularFile) + excerpt(d.string(), 240));
   return d;
 }
 
@@ -79,11 +82,31 @@ Reply cmd_db_backup(Fs& io, const Env& env, const OptText& dir, const std::strin
   if (!backups.ok()) return backups.status();
   bool created = false;
   if (!io.exists(backups.value() / file)) {
-    if (Status s = atomic_copy(io, db, backups.value() / file); !s.ok()) return s;
+    if (Status s = atomic_copy(io, db, backups.value() / file); !s.ok())
+      return explain_write_failure(s, folder.value());
     created = true;
   }
   auto [deleted, count] = prune(io, backups.value(), names::kDailyPrefix, kKeepDaily);
   return Json(to_text(Ordered{{"created", created}, {"file", file}, {"deleted", deleted}, {"count", count}}));
+}
+
+Reply cmd_db_set_aside(Fs& io, const Env& env, const OptText& dir, const std::string& stamp) {
+  Result<fs::path> folder = resolve_data_dir(io, env, dir);
+  if (!folder.ok()) return folder.status();
+  fs::path db = database_path(io, folder.value());
+  if (!io.exists(db)) return Json(to_text(Ordered{{"created", false}, {"reason", "no-data"}}));
+  Result<fs::path> backups = backups_dir(io, folder.value());
+  if (!backups.ok()) return backups.status();
+
+  // Every call keeps its own copy: an earlier one of the same second gets a numbered neighbour.
+  const std::string base = std::string(names::kSetAsidePrefix) + sanitise_name(stamp, "jetzt");
+  std::string file = base + std::string(names::kBackupSuffix);
+  for (int n = 2; io.exists(backups.value() / file); ++n)
+    file = base + "-" + std::to_string(n) + std::string(names::kBackupSuffix);
+  if (Status s = atomic_copy(io, db, backups.value() / file); !s.ok())
+    return explain_write_failure(s, folder.value());
+  auto [deleted, count] = prune(io, backups.value(), names::kSetAsidePrefix, kKeepSetAside);
+  return Json(to_text(Ordered{{"created", true}, {"file", file}, {"deleted", deleted}, {"count", count}}));
 }
 
 Reply cmd_db_list_backups(Fs& io, const Env& env, const OptText& dir) {
@@ -109,7 +132,9 @@ Reply cmd_db_restore(Fs& io, const Env& env, const OptText& dir, const std::stri
   if (!has_form(chosen, names::kDailyPrefix) && !has_form(chosen, names::kPrerestorePrefix))
     return Status::error(std::string(texts::kBadBackupName));
   fs::path source = backups.value() / chosen;
-  if (!io.is_regular_file(source)) return Status::error(std::string(texts::kBackupNotFound));
+  // Only a regular file of the backups folder is a backup; a link to a file elsewhere is not.
+  if (io.kind_of(source) != DirEntry::Kind::kRegular)
+    return Status::error(std::string(texts::kBackupNotFound));
   // Read the copy before the safety copy is taken: the safety copy may carry the same name, and
   // pruning may remove the chosen copy.
   Result<std::string> restored = io.read(source);
@@ -117,13 +142,15 @@ Reply cmd_db_restore(Fs& io, const Env& env, const OptText& dir, const std::stri
 
   fs::path db = database_path(io, folder.value());
   std::string prerestore;
-  if (io.exists(db)) {
+  if (io.kind_of(db) == DirEntry::Kind::kRegular) {  // a link there holds nothing of ours to keep
     prerestore = std::string(names::kPrerestorePrefix) + sanitise_name(ts, "jetzt") +
                  std::string(names::kBackupSuffix);
-    if (Status s = atomic_copy(io, db, backups.value() / prerestore); !s.ok()) return s;
+    if (Status s = atomic_copy(io, db, backups.value() / prerestore); !s.ok())
+      return explain_write_failure(s, folder.value());
     prune(io, backups.value(), names::kPrerestorePrefix, kKeepPrerestore);
   }
-  if (Status s = atomic_save(io, db, restored.value()); !s.ok()) return s;
+  if (Status s = atomic_save(io, db, restored.value()); !s.ok())
+    return explain_write_failure(s, folder.value());
   Reply content = read_text_file(io, db);
   if (!content.ok()) return content;
   if (content.value().is_null()) return Status::error("No such file or directory (" + db.string() + ")");

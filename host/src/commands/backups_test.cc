@@ -187,5 +187,49 @@ TEST(DbRestore, RestoringASafetyCopyOfTheSameNameRestoresItsOldContent) {
   EXPECT_EQ(io.get(kDb), "earlier");
 }
 
+TEST(DbSetAside, KeepsItsOwnCopiesApartFromTheDailyOnes) {
+  FakeFs io;
+  io.put(kDb, "{kaputt");
+  for (int d = 1; d <= 14; ++d) io.put(daily(d), "day");
+  std::set<std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "2026-01-15_10-00-%02d", i);
+    auto r = parsed(cmd_db_set_aside(io, testing::home_env(), std::string(kDir), stamp).value());
+    EXPECT_TRUE(r["created"].get<bool>());
+    files.insert(r["file"].get<std::string>());
+    EXPECT_EQ(io.get(std::string(kBackups) + "/" + r["file"].get<std::string>()), "{kaputt");
+  }
+  EXPECT_EQ(*files.begin(), "nis2-unlesbar-2026-01-15_10-00-00.json");
+  // The 14 daily copies are all still there; of the set-aside copies the newest 10 remain.
+  for (int d = 1; d <= 14; ++d) EXPECT_TRUE(io.has_file(daily(d))) << d;
+  int set_aside = 0;
+  for (const std::string& n : io.file_names_in(kBackups)) set_aside += n.starts_with("nis2-unlesbar-");
+  EXPECT_EQ(set_aside, 10);
+  EXPECT_FALSE(io.has_file(std::string(kBackups) + "/nis2-unlesbar-2026-01-15_10-00-00.json"));
+  // Listing and restore know only the daily and the pre-restore copies.
+  EXPECT_EQ(parsed(cmd_db_list_backups(io, testing::home_env(), std::string(kDir)).value())["daily"].size(),
+            14u);
+  Reply r = restore(io, "nis2-unlesbar-2026-01-15_10-00-11.json", "x");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.status().text(), "Ungueltiger Backup-Name");
+}
+
+TEST(DbSetAside, ASecondCopyInTheSameSecondGetsItsOwnName) {
+  FakeFs io;
+  io.put(kDb, "eins");
+  auto a =
+      parsed(cmd_db_set_aside(io, testing::home_env(), std::string(kDir), "2026-01-15_10-00-00").value());
+  io.put(kDb, "zwei");
+  auto b =
+      parsed(cmd_db_set_aside(io, testing::home_env(), std::string(kDir), "2026-01-15_10-00-00").value());
+  EXPECT_NE(a["file"], b["file"]);
+  EXPECT_EQ(io.get(std::string(kBackups) + "/" + a["file"].get<std::string>()), "eins");
+  EXPECT_EQ(io.get(std::string(kBackups) + "/" + b["file"].get<std::string>()), "zwei");
+  FakeFs empty;
+  EXPECT_EQ(cmd_db_set_aside(empty, testing::home_env(), std::string(kDir), "x").value().get<std::string>(),
+            R"({"created":false,"reason":"no-data"})");
+}
+
 }  // namespace
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "commands/data_dir.h"
 
+#include "bridge/texts.h"
 #include "commands/names.h"
 #include "commands/sanitiser.h"
 
@@ -20,14 +21,17 @@ Result<fs::path> default_data_dir(const Env& env) {
 
 Result<fs::path> resolve_data_dir(Fs& io, const Env& env, const std::optional<std::string>& dir) {
   fs::path folder;
-  if (dir && !is_blank(*dir)) {
+  const bool shared = dir && !is_blank(*dir);
+  if (shared) {
+    // A NUL would cut the path short and a shorter folder would be created and used.
+    if (has_control_char(*dir)) return Status::error(std::string(texts::kBadFolderName));
     folder = *dir;
   } else {
     Result<fs::path> d = default_data_dir(env);
     if (!d.ok()) return d;
     folder = d.value();
   }
-  if (Status s = io.create_dirs(folder); !s.ok()) return s;
+  if (Status s = io.create_dirs(folder, /*private_folder=*/!shared); !s.ok()) return s;
   return folder;
 }
 
@@ -35,12 +39,24 @@ fs::path resolve_legacy(Fs& io, const fs::path& folder, std::string_view name, s
   fs::path current = folder / name;
   if (io.exists(current)) return current;
   fs::path old = folder / legacy;
-  if (!io.exists(old)) return current;
+  if (io.kind_of(old) != DirEntry::Kind::kRegular) return current;  // a link there is not ours to move
   return io.rename_over(old, current).ok() ? current : old;
 }
 
 fs::path database_path(Fs& io, const fs::path& folder) {
   return resolve_legacy(io, folder, names::kDatabase, names::kDatabaseLegacy);
+}
+
+Status explain_write_failure(const Status& failure, const fs::path& folder) {
+  switch (failure.cause()) {
+    case Cause::kNotWritable:
+      return Status::error(std::string(texts::kFolderNotWritable) + excerpt(folder.string(), 240),
+                           Cause::kNotWritable);
+    case Cause::kNoSpace:
+      return Status::error(std::string(texts::kFolderFull) + excerpt(folder.string(), 240), Cause::kNoSpace);
+    default:
+      return failure;
+  }
 }
 
 fs::path lock_path(Fs& io, const fs::path& folder) {

@@ -7,9 +7,12 @@
 
 namespace host {
 Reply read_text_file(Fs& io, const fs::path& p) {
-  if (!io.exists(p)) return Json(nullptr);
   Result<std::string> text = io.read(p);
-  if (!text.ok()) return text.status();
+  if (!text.ok()) {
+    // Only a missing file is "no file"; every other failure is reported as it is.
+    if (text.status().cause() == Cause::kMissing && !io.exists(p)) return Json(nullptr);
+    return text.status();
+  }
   if (!is_valid_utf8(text.value()))
     return Status::error("The file does not contain valid UTF-8 text (" + p.string() + ")");
   return Json(std::move(text.value()));
@@ -57,7 +60,9 @@ Reply cmd_load_db(Fs& io, const Env& env, const OptText& dir) {
 Reply cmd_save_db(Fs& io, const Env& env, const std::string& data, const OptText& dir) {
   Result<fs::path> folder = resolve_data_dir(io, env, dir);
   if (!folder.ok()) return folder.status();
-  if (Status s = atomic_save(io, database_path(io, folder.value()), data); !s.ok()) return s;
+  const fs::path db = database_path(io, folder.value());
+  remove_stale_temps(io, folder.value(), db.filename().string(), kStaleTempAge);
+  if (Status s = atomic_save(io, db, data); !s.ok()) return explain_write_failure(s, folder.value());
   return Json(nullptr);
 }
 

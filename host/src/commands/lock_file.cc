@@ -1,5 +1,6 @@
 #include "commands/lock_file.h"
 
+#include "commands/atomic_save.h"
 #include "commands/data_dir.h"
 #include "commands/database.h"
 
@@ -14,7 +15,10 @@ Reply cmd_read_lock(Fs& io, const Env& env, const OptText& dir) {
 Reply cmd_write_lock(Fs& io, const Env& env, const std::string& data, const OptText& dir) {
   Result<fs::path> folder = resolve_data_dir(io, env, dir);
   if (!folder.ok()) return folder.status();
-  if (Status s = io.write(lock_path(io, folder.value()), data); !s.ok()) return s;
+  // Replaced through a fresh temporary file like the database: a link planted under the lock's name
+  // is replaced, never written through, and readers on other workstations never see half a lock.
+  if (Status s = atomic_save(io, lock_path(io, folder.value()), data, Durability::kUnflushed); !s.ok())
+    return explain_write_failure(s, folder.value());
   return Json(nullptr);
 }
 
@@ -22,7 +26,7 @@ Reply cmd_clear_lock(Fs& io, const Env& env, const OptText& dir) {
   Result<fs::path> folder = resolve_data_dir(io, env, dir);
   if (!folder.ok()) return folder.status();
   fs::path p = lock_path(io, folder.value());
-  if (io.exists(p)) io.remove(p);  // a failed deletion is ignored
+  if (io.exists(p)) io.remove(p);  // a failed deletion is ignored; a link is removed, not its target
   return Json(nullptr);
 }
 

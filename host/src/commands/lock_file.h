@@ -7,7 +7,7 @@
 namespace host {
 
 Reply cmd_read_lock(Fs& io, const Env& env, const OptText& dir);
-/// Writes the lock text directly (create or truncate, no temporary file).
+/// Replaces the lock file by the lock text through a fresh temporary file (not flushed to the device).
 Reply cmd_write_lock(Fs& io, const Env& env, const std::string& data, const OptText& dir);
 /// Deletes the lock file when present; a failed deletion is ignored.
 Reply cmd_clear_lock(Fs& io, const Env& env, const OptText& dir);

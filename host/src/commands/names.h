@@ -13,7 +13,11 @@ inline constexpr std::string_view kLockLegacy = "zephra-data.lock";
 inline constexpr std::string_view kBackupsDir = "backups";
 inline constexpr std::string_view kDailyPrefix = "nis2-backup-";
 inline constexpr std::string_view kPrerestorePrefix = "nis2-prerestore-";
+/// Copies of database files the page could not read, kept apart from the daily copies.
+inline constexpr std::string_view kSetAsidePrefix = "nis2-unlesbar-";
 inline constexpr std::string_view kBackupSuffix = ".json";
 inline constexpr std::string_view kMailDraftDefault = "Zephra-Mailentwurf.eml";
+/// The save dialog's proposal when the page's name holds no usable file name.
+inline constexpr std::string_view kSaveFileDefault = "Export";
 
 }  // namespace host::names

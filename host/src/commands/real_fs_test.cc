@@ -31,14 +31,15 @@ TEST_F(RealFsTest, AtomicSaveReplacesAndCleansUp) {
   EXPECT_FALSE(fs::exists(dir_ / "QUORVEX-NIS2.json.tmp"));
 }
 
-TEST_F(RealFsTest, UnwritableTemporaryFileKeepsTheOldFile) {
+TEST_F(RealFsTest, SomethingAtTheOldFixedTemporaryNameNoLongerBlocksASave) {
+  // The temporary file has a fresh name each time: whatever sits at "<file>.tmp" is not in the way.
   fs::path db = dir_ / "QUORVEX-NIS2.json";
   ASSERT_TRUE(io_.write(db, "alt").ok());
-  fs::create_directory(dir_ / "QUORVEX-NIS2.json.tmp");  // the temporary file cannot be created
+  fs::create_directory(dir_ / "QUORVEX-NIS2.json.tmp");
   Status s = atomic_save(io_, db, "neu");
-  EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.text().find("QUORVEX-NIS2.json.tmp"), std::string::npos) << s.text();
-  EXPECT_EQ(io_.read(db).value(), "alt");
+  EXPECT_TRUE(s.ok()) << s.text();
+  EXPECT_EQ(io_.read(db).value(), "neu");
+  EXPECT_TRUE(fs::is_directory(dir_ / "QUORVEX-NIS2.json.tmp"));
 }
 
 TEST_F(RealFsTest, ListingTellsFilesFoldersAndLinksApart) {

@@ -32,6 +32,32 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
+bool has_control_char(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+std::string excerpt(std::string_view text, size_t max_bytes) {
+  const bool cut = text.size() > max_bytes;
+  if (cut) {
+    text = text.substr(0, max_bytes);
+    // step back over a partly cut UTF-8 sequence
+    size_t keep = text.size();
+    while (keep > 0 && (static_cast<unsigned char>(text[keep - 1]) & 0xC0) == 0x80) --keep;
+    if (keep > 0 && static_cast<unsigned char>(text[keep - 1]) >= 0xC0)
+      --keep;
+    else
+      keep = text.size();
+    text = text.substr(0, keep);
+  }
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (cut) out += "\u2026";
+  return out;
+}
+
 std::string sanitise_name(std::string_view name, std::string_view fallback) {
   size_t cut = name.find_last_of("/\\");
   if (cut != std::string_view::npos) name.remove_prefix(cut + 1);

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "commands/atomic_save.h"
+#include "commands/names.h"
+#include "commands/sanitiser.h"
 
 namespace host {
 namespace {
@@ -33,7 +35,11 @@ std::optional<std::string> expected_extension(std::string_view name) {
 }
 
 SaveRequest save_request_for(std::string_view name) {
-  return SaveRequest{std::string(name), expected_extension(name)};
+  // The dialog gets a name only: with a path in it, pressing Enter would write outside the folder
+  // the dialog shows.
+  std::string proposed = sanitise_name(name, names::kSaveFileDefault);
+  std::optional<std::string> extension = expected_extension(proposed);
+  return SaveRequest{std::move(proposed), std::move(extension)};
 }
 
 fs::path with_expected_extension(const fs::path& chosen, const std::optional<std::string>& extension) {

@@ -21,6 +21,8 @@ struct SaveRequest {
 /// The part after the last dot when it is 1 to 8 ASCII letters or digits, lower-cased.
 std::optional<std::string> expected_extension(std::string_view name);
 
+/// The dialog's proposal: the sanitised base name of `name` ("Export" when nothing remains) and the
+/// extension expected from it.
 SaveRequest save_request_for(std::string_view name);
 
 /// Appends "." + `extension` when the chosen file name has no extension or a different one

@@ -8,20 +8,27 @@
 
 namespace host {
 
+/// Why a file operation failed, where the caller tells these cases apart or words them for the user.
+enum class Cause { kOther, kMissing, kNotWritable, kNoSpace };
+
 /// Outcome of an operation without a value: ok, or the failure text that is sent to the page.
 class Status {
  public:
   Status() = default;
-  static Status error(std::string text) { return Status(std::move(text)); }
+  static Status error(std::string text, Cause cause = Cause::kOther) {
+    return Status(std::move(text), cause);
+  }
   bool ok() const { return !error_.has_value(); }
   const std::string& text() const {
     static const std::string kEmpty;
     return error_ ? *error_ : kEmpty;
   }
+  Cause cause() const { return cause_; }
 
  private:
-  explicit Status(std::string text) : error_(std::move(text)) {}
+  Status(std::string text, Cause cause) : error_(std::move(text)), cause_(cause) {}
   std::optional<std::string> error_;
+  Cause cause_ = Cause::kOther;
 };
 
 /// A value or a failure text.

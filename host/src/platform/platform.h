@@ -32,6 +32,16 @@ struct AppConfig {
   bool automation = false;
   /// Print the time from process start to the first page command on stderr (benchmarks only).
   bool report_startup = false;
+  /// Print every stall of the main loop above 20 ms on stderr (benchmarks only).
+  bool report_stalls = false;
+  /// How long a held close request may stay without the page taking it before the host steps in.
+  int close_answer_seconds = 10;
+};
+
+/// Why the host offers to reload the page or to close.
+enum class PageTrouble {
+  kEnded,     // the web process has terminated (crash, out of memory, killed)
+  kNoAnswer,  // a held close request did not reach the page within the bound
 };
 
 class Platform {
@@ -57,9 +67,11 @@ class Platform {
   virtual Status open_file(const std::filesystem::path& file) = 0;
   /// Asks the main window to close; destroys it when the request does not take effect.
   virtual Status close_window() = 0;
-  /// Runs `work` off the main loop. Work items run one after another in the order given.
-  virtual void run_in_background(Task work) = 0;
-  /// Runs `task` on the main loop.
+  /// Native dialog: the page has ended or does not answer. "Reload page" loads the page again (it
+  /// reads the data file at its start; nothing held in the old page is written), "Close" ends the
+  /// program without the page. One offer at a time.
+  virtual void offer_reload_or_close(PageTrouble why) = 0;
+  /// Runs `task` on the main loop (callable from any thread).
   virtual void post_to_main(Task task) = 0;
 };
 

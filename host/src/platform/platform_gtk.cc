@@ -1,18 +1,21 @@
 // GTK 3 + WebKitGTK 4.1 backend: the only file that includes toolkit headers.
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 #include "bridge/bridge.h"
 #include "bridge/texts.h"
+#include "bridge/worker.h"
 #include "commands/external_url.h"
 #include "platform/bridge_script.h"
 #include "platform/platform.h"
@@ -22,6 +25,10 @@ namespace {
 
 constexpr const char* kScheme = "app";
 constexpr const char* kOrigin = "app://localhost";
+/// Text results from this size on are fetched by the page in parts of about `kPart` bytes of ASCII-only
+/// JSON string bodies (see bridge_script.h).
+constexpr size_t kLargeText = 65536;
+constexpr size_t kPart = 1 << 18;
 
 /// Owning pointer for GObjects kept as members.
 template <typename T>
@@ -58,47 +65,6 @@ const char* content_type_for(const std::string& path) {
   return "application/octet-stream";
 }
 
-/// Runs tasks one after another on its own thread; on destruction finishes the queue, then joins.
-class Worker {
- public:
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    ready_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
-  void post(Platform::Task task) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(task));
-      if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
-    }
-    ready_.notify_one();
-  }
-
- private:
-  void loop() {
-    for (;;) {
-      Platform::Task task;
-      {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        task = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      task();
-    }
-  }
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Platform::Task> queue_;
-  bool stopping_ = false;
-  std::thread thread_;
-};
-
 class GtkPlatform final : public Platform {
  public:
   GtkPlatform(const AppConfig& config, CloseGuard& guard)
@@ -113,14 +79,19 @@ class GtkPlatform final : public Platform {
   bool open_external(std::string_view uri) override;
   Status open_file(const std::filesystem::path& file) override;
   Status close_window() override;
-  void run_in_background(Task work) override { worker_.post(std::move(work)); }
+  void offer_reload_or_close(PageTrouble why) override;
   void post_to_main(Task task) override;
 
  private:
   bool build_context();
+  /// Sends "qzw-close-requested" and watches that the page takes it within the bound.
+  void send_close_request();
+  void start_stall_monitor();
   void build_window();
   void serve(WebKitURISchemeRequest* request);
   void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+  /// The answer to one page message, given on the main loop.
+  Bridge::Done answer_for(JSCContext* js, WebKitScriptMessageReply* reply);
   /// A close request from the title bar, the window manager or the page; true when it was held back.
   bool hold_close();
 
@@ -133,6 +104,8 @@ class GtkPlatform final : public Platform {
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self);
 
@@ -146,10 +119,19 @@ class GtkPlatform final : public Platform {
   GRef<WebKitUserContentManager> content_manager_;
   GtkWidget* window_ = nullptr;  // owned by GTK; null once destroyed
   WebKitWebView* view_ = nullptr;
-  Worker worker_;
+  /// False from the end of the web process until the page is loaded again.
+  bool page_alive_ = true;
+  bool offer_open_ = false;
+  guint close_timer_ = 0;      // runs while a held close request has not reached the page
+  SerialWorker reply_worker_;  // prepares large answers off the main loop
+  /// Parts of large argument texts still arriving, and of large results still to be fetched, by id.
+  std::map<std::string, std::vector<std::string>> incoming_;
+  std::map<std::string, std::deque<std::string>> outgoing_;
+  unsigned last_result_id_ = 0;
 };
 
 GtkPlatform::~GtkPlatform() {
+  if (close_timer_) g_source_remove(close_timer_);
   if (content_manager_) {
     g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
     webkit_user_content_manager_unregister_script_message_handler(content_manager_.get(), "bridge");
@@ -167,21 +149,37 @@ int GtkPlatform::run(Bridge& bridge) {
   }
   if (!build_context()) return 1;
   build_window();
+  if (config_.report_stalls) start_stall_monitor();
   gtk_main();
   return 0;
 }
 
+/// The web view's own storage (key-value store and the like) lives in the desktop's state folder, not
+/// in the data folder, where it would compete with the database for the last bytes of a full disk.
+/// Storage left by earlier versions inside the data folder is moved there once; should that move
+/// fail, the old place is used for this run so that no device setting is lost.
+std::string webview_storage_dir(const std::string& app_id) {
+  g_autofree char* state_dir = g_build_filename(g_get_user_state_dir(), app_id.c_str(), "webview", nullptr);
+  g_autofree char* old_dir = g_build_filename(g_get_user_data_dir(), app_id.c_str(), "webview", nullptr);
+  GStatBuf st;
+  if (g_lstat(state_dir, &st) == 0 || g_lstat(old_dir, &st) != 0 || !S_ISDIR(st.st_mode)) return state_dir;
+  g_autofree char* parent = g_path_get_dirname(state_dir);
+  if (g_mkdir_with_parents(parent, 0700) == 0 && g_rename(old_dir, state_dir) == 0) return state_dir;
+  std::fprintf(stderr, "The web view storage stays in %s: moving it to %s failed (%s)\n", old_dir, state_dir,
+               g_strerror(errno));
+  return old_dir;
+}
+
 bool GtkPlatform::build_context() {
-  g_autofree char* data_dir =
-      g_build_filename(g_get_user_data_dir(), config_.app_id.c_str(), "webview", nullptr);
+  const std::string data_dir = webview_storage_dir(config_.app_id);
   g_autofree char* cache_dir =
       g_build_filename(g_get_user_cache_dir(), config_.app_id.c_str(), "webview", nullptr);
-  if (g_mkdir_with_parents(data_dir, 0700) != 0) {
+  if (g_mkdir_with_parents(data_dir.c_str(), 0700) != 0) {
     error_ = std::string(g_strerror(errno)) + " (" + data_dir + ")";
     return false;
   }
   g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
-      "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir, nullptr);
   context_.reset(
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, nullptr)));
 
@@ -222,6 +220,8 @@ void GtkPlatform::build_window() {
   g_signal_connect(view_, "close", G_CALLBACK(&GtkPlatform::on_view_close), this);
   g_signal_connect(view_, "create", G_CALLBACK(&GtkPlatform::on_create), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkPlatform::on_decide_policy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkPlatform::on_web_process_terminated),
+                   this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window_, config_.window_label.c_str());
@@ -272,6 +272,21 @@ void GtkPlatform::serve(WebKitURISchemeRequest* request) {
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
+/// A command's answer as a page value. A text (a whole database, say) becomes a page string directly,
+/// without a JSON round trip.
+JSCValue* to_js(JSCContext* js, Json& value) {
+  if (value.is_null()) return jsc_value_new_null(js);
+  if (value.is_boolean()) return jsc_value_new_boolean(js, value.get<bool>());
+  if (value.is_string()) {
+    auto* text = new std::string(std::move(value.get_ref<std::string&>()));
+    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+        text->data(), text->size(), [](gpointer t) { delete static_cast<std::string*>(t); }, text);
+    return jsc_value_new_string_from_bytes(js, bytes);
+  }
+  const std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return jsc_value_new_from_json(js, json.c_str());
+}
+
 gboolean GtkPlatform::on_script_message(WebKitUserContentManager*, JSCValue* value,
                                         WebKitScriptMessageReply* reply, gpointer self) {
   static_cast<GtkPlatform*>(self)->on_message(value, reply);
@@ -288,25 +303,129 @@ void GtkPlatform::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count()),
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(epoch).count()));
   }
-  if (!jsc_value_is_string(value)) {
+  // The text is handed over in the buffer it arrives in; the arguments are parsed on the worker.
+  MessageText args;
+  if (jsc_value_is_string(value)) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    if (size > 0 && data[size - 1] == '\0') --size;
+    args = MessageText{std::string_view(data ? data : "", size),
+                       std::shared_ptr<const void>(bytes, [](const void* b) {
+                         g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b)));
+                       })};
+  }
+  if (!args.keep) {
     webkit_script_message_reply_return_error_message(reply, "Malformed host message");
     return;
   }
-  g_autofree char* message = jsc_value_to_string(value);
+  // Parts of a large argument text, and parts of a large result, are exchanged here.
+  std::string_view envelope = args.text.substr(0, args.text.find('\n'));
+  if (envelope.find("\"parts\"") != std::string_view::npos || envelope.starts_with("{\"k\":\"part\"") ||
+      envelope.starts_with("{\"k\":\"take\"")) {
+    Json e = Json::parse(envelope, nullptr, false);
+    const std::string kind =
+        e.is_object() && e.value("k", Json()).is_string() ? e["k"].get<std::string>() : "";
+    const Json id = e.is_object() ? e.value(kind == "invoke" ? "parts" : "id", Json()) : Json();
+    if (!id.is_string()) {
+      webkit_script_message_reply_return_error_message(reply, "Malformed host message");
+      return;
+    }
+    const std::string key = id.get<std::string>();
+    JSCContext* js = jsc_value_get_context(value);
+    if (kind == "part") {
+      std::vector<std::string>& into = incoming_[key];
+      if (e.value("first", false)) into.clear();
+      into.emplace_back(args.text.substr(std::min(args.text.size(), envelope.size() + 1)));
+      g_autoptr(JSCValue) received = jsc_value_new_null(js);
+      webkit_script_message_reply_return_value(reply, received);
+      return;
+    }
+    if (kind == "take") {
+      auto it = outgoing_.find(key);
+      g_autoptr(JSCValue) piece = nullptr;
+      if (it == outgoing_.end() || it->second.empty()) {
+        if (it != outgoing_.end()) outgoing_.erase(it);
+        piece = jsc_value_new_null(js);
+      } else {
+        piece = jsc_value_new_string(js, it->second.front().c_str());
+        it->second.pop_front();
+      }
+      webkit_script_message_reply_return_value(reply, piece);
+      return;
+    }
+    if (kind == "invoke") {
+      auto parts = std::make_shared<std::vector<std::string>>(std::move(incoming_[key]));
+      incoming_.erase(key);
+      MessageText whole;
+      whole.assemble = [parts] {  // runs on the command worker
+        size_t size = 0;
+        for (const std::string& p : *parts) size += p.size();
+        auto text = std::make_shared<std::string>();
+        text->reserve(size);
+        for (std::string& p : *parts) {
+          text->append(p);
+          std::string().swap(p);
+        }
+        return std::shared_ptr<const std::string>(std::move(text));
+      };
+      const std::string head(envelope);
+      g_object_ref(js);
+      webkit_script_message_reply_ref(reply);
+      bridge_->handle_message(head, std::move(whole), answer_for(js, reply));
+      return;
+    }
+  }
   JSCContext* js = jsc_value_get_context(value);
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
-  bridge_->handle_message(message, [js, reply](Reply result) {
+  bridge_->handle_message(std::move(args), answer_for(js, reply));
+}
+
+Bridge::Done GtkPlatform::answer_for(JSCContext* js, WebKitScriptMessageReply* reply) {
+  return [this, js, reply](Reply result) {
+    if (result.ok() && result.value().is_string() &&
+        result.value().get_ref<std::string&>().size() >= kLargeText) {
+      // A large text (a whole database) is escaped to ASCII-only JSON off the main loop and fetched by
+      // the page script in parts (see bridge_script.h).
+      auto text = std::make_shared<Json>(std::move(result.value()));
+      reply_worker_.post([this, js, reply, text]() mutable {
+        // Each part is the escaped form of a slice cut at a character boundary: a complete JSON
+        // string body, read by the page on its own, so no copy of the whole escaped text is made.
+        auto parts = std::make_shared<std::deque<std::string>>();
+        const std::string& all = text->get_ref<const std::string&>();
+        for (size_t at = 0; at < all.size();) {
+          size_t end = std::min(all.size(), at + kPart / 2);
+          while (end < all.size() && (static_cast<unsigned char>(all[end]) & 0xC0) == 0x80) ++end;
+          std::string piece =
+              Json(all.substr(at, end - at)).dump(-1, ' ', true, Json::error_handler_t::replace);
+          parts->push_back(piece.substr(1, piece.size() - 2));
+          at = end;
+        }
+        text.reset();
+        post_to_main([this, js, reply, parts] {
+          const std::string id = "r" + std::to_string(++last_result_id_);
+          outgoing_[id] = std::move(*parts);
+          g_autoptr(JSCValue) tag = jsc_value_new_string(js, "qzw-parts");
+          g_autoptr(JSCValue) key = jsc_value_new_string(js, id.c_str());
+          g_autoptr(JSCValue) answer =
+              jsc_value_new_array(js, JSC_TYPE_VALUE, tag, JSC_TYPE_VALUE, key, G_TYPE_NONE);
+          webkit_script_message_reply_return_value(reply, answer);
+          webkit_script_message_reply_unref(reply);
+          g_object_unref(js);
+        });
+      });
+      return;
+    }
     if (result.ok()) {
-      const std::string json = result.value().dump(-1, ' ', false, Json::error_handler_t::replace);
-      g_autoptr(JSCValue) answer = jsc_value_new_from_json(js, json.c_str());
+      g_autoptr(JSCValue) answer = to_js(js, result.value());
       webkit_script_message_reply_return_value(reply, answer);
     } else {
       webkit_script_message_reply_return_error_message(reply, result.status().text().c_str());
     }
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
-  });
+  };
 }
 
 void GtkPlatform::emit(std::string_view event, const Json& detail) {
@@ -319,8 +438,93 @@ void GtkPlatform::emit(std::string_view event, const Json& detail) {
 
 bool GtkPlatform::hold_close() {
   if (!guard_.active()) return false;
-  emit("qzw-close-requested", Json(nullptr));
+  if (!page_alive_) {
+    offer_reload_or_close(PageTrouble::kEnded);  // no page to ask
+    return true;
+  }
+  send_close_request();
   return true;
+}
+
+void GtkPlatform::send_close_request() {
+  if (!view_) return;
+  // The page takes the request when this script has run there. A page that hangs never runs it:
+  // then, after the bound, the user is offered to reload the page or to close.
+  webkit_web_view_evaluate_javascript(
+      view_, "window.__qzwHostEmit && window.__qzwHostEmit(\"qzw-close-requested\", null);", -1, nullptr,
+      nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer self) {
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(JSCValue) v =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        auto* p = static_cast<GtkPlatform*>(self);
+        if (!error && p->close_timer_) {
+          g_source_remove(p->close_timer_);
+          p->close_timer_ = 0;
+        }
+      },
+      this);
+  if (close_timer_) return;  // the first unanswered request counts
+  close_timer_ = g_timeout_add_seconds(
+      static_cast<guint>(config_.close_answer_seconds),
+      +[](gpointer self) -> gboolean {
+        auto* p = static_cast<GtkPlatform*>(self);
+        p->close_timer_ = 0;
+        p->offer_reload_or_close(PageTrouble::kNoAnswer);
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void GtkPlatform::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                            gpointer self) {
+  auto* p = static_cast<GtkPlatform*>(self);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  p->page_alive_ = false;
+  p->incoming_.clear();  // parts of messages the ended page will never complete or fetch
+  p->outgoing_.clear();
+  if (p->close_timer_) {
+    g_source_remove(p->close_timer_);
+    p->close_timer_ = 0;
+  }
+  p->offer_reload_or_close(PageTrouble::kEnded);
+}
+
+void GtkPlatform::offer_reload_or_close(PageTrouble why) {
+  if (offer_open_ || !window_) return;
+  offer_open_ = true;
+  enum { kReload = 1, kClose = 2 };
+  const std::string title(why == PageTrouble::kEnded ? texts::kPageStoppedTitle : texts::kPageHangsTitle);
+  const std::string text(why == PageTrouble::kEnded ? texts::kPageStoppedText : texts::kPageHangsText);
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_NONE, "%s", title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  // Mnemonics: Alt+C closes, Alt+R reloads.
+  const std::string close_label = "_" + std::string(texts::kCloseApplication);
+  const std::string reload_label = "_" + std::string(texts::kReloadPage);
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), close_label.c_str(), kClose, reload_label.c_str(), kReload,
+                         nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), kReload);
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer self) {
+                     auto* p = static_cast<GtkPlatform*>(self);
+                     gtk_widget_destroy(GTK_WIDGET(d));
+                     p->offer_open_ = false;
+                     // Either way nothing of the old page is written: its close guard no longer holds.
+                     p->guard_.set(false);
+                     if (response == kClose) {
+                       if (p->window_) gtk_widget_destroy(p->window_);
+                       return;
+                     }
+                     // Reload (also when the dialog is dismissed): the page reads the file at its start.
+                     p->page_alive_ = true;
+                     if (p->view_) {
+                       const std::string start = std::string(kOrigin) + p->config_.start_path;
+                       webkit_web_view_load_uri(p->view_, start.c_str());
+                     }
+                   }),
+                   this);
+  gtk_widget_show_all(dialog);
 }
 
 gboolean GtkPlatform::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
@@ -478,6 +682,24 @@ Status GtkPlatform::close_window() {
       },
       this);
   return Status();
+}
+
+void GtkPlatform::start_stall_monitor() {
+  // A 5 ms tick on the main loop; a tick that comes late shows how long the loop was held up.
+  static gint64 last = 0;
+  last = g_get_monotonic_time();
+  g_timeout_add(
+      5,
+      +[](gpointer) -> gboolean {
+        const gint64 now = g_get_monotonic_time();
+        const gint64 gap_ms = (now - last) / 1000;
+        if (gap_ms >= 20)
+          std::fprintf(stderr, "qzw-stall gap-ms=%lld end-epoch-ms=%lld\n", static_cast<long long>(gap_ms),
+                       static_cast<long long>(g_get_real_time() / 1000));
+        last = now;
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr);
 }
 
 void GtkPlatform::post_to_main(Task task) {

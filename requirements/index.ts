@@ -23,7 +23,7 @@ import {
   onSearchInput,
   refreshAnforderungen,
   renderAnforderungenView,
-  renderRequirements,
+  redrawRequirementList,
   resetFilters,
   setAllGroupsCollapsed,
   setFilter,
@@ -90,7 +90,7 @@ export function register(): void {
   registerCatalogue('DATA_NORM_PROFILE', vdsSchichtZeigen() ? DATA_NORM_PROFILE : EMPTY_PROFILE);
 
   registerView('anforderungen', renderAnforderungenView, refreshAnforderungen);
-  setDebounceRenderHook(renderRequirements);
+  setDebounceRenderHook(redrawRequirementList);
   // Every catalogue id has its record from the first start on.
   registerStartStep(() => {
     for (const req of reqKatalog()) getAssess(req.id);
@@ -143,7 +143,10 @@ export function register(): void {
   });
   action('req-ev-link-del', (el) => removeEvidenzLink(el.dataset['req'] ?? '', Number(el.dataset['idx'])));
   action('req-ev-link-open', (el) => evLinkOeffnen(el.dataset['url'] ?? ''));
-  action('req-ev-zoom', (el) => openLightbox((el as HTMLImageElement).getAttribute('src') ?? ''));
+  action('req-ev-zoom', (el) => {
+    const bild = getAssess(el.dataset['req'] ?? '').evAttach[Number(el.dataset['idx'])];
+    openLightbox(typeof bild?.data === 'string' ? bild.data : '');
+  });
   registerEscapeHandler(() => closeLightbox());
   installEvPasteAndDrop();
 

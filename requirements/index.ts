@@ -2,7 +2,8 @@
 import { registerCatalogue } from '../core/texte';
 import { registerView } from '../core/views';
 import { action, onChange, onInput } from '../core/dispatch';
-import { registerSearchGroup, gsMatch, type SearchHit } from '../core/search';
+import { registerSearchGroup } from '../core/search';
+import { REQ_SUCHGRUPPE } from './suche';
 import { registerEscapeHandler } from '../core/keyboard';
 import { registerStartStep } from '../core/boot';
 import { setDebounceRenderHook } from '../core/persist';
@@ -150,23 +151,5 @@ export function register(): void {
   registerEscapeHandler(() => closeLightbox());
   installEvPasteAndDrop();
 
-  registerSearchGroup({
-    id: 'anforderungen',
-    order: 10,
-    heading: 'Anforderungen',
-    search(q: string, limit: number): SearchHit[] {
-      const hits: SearchHit[] = [];
-      for (const r of reqKatalog()) {
-        if (![r.control, r.abschnitt_titel, r.id, r.abschnitt].some((f) => gsMatch(f, q))) continue;
-        hits.push({
-          label: String(r.control || r.abschnitt_titel || r.id),
-          sub: r.id + (r.abschnitt_titel ? ' · ' + r.abschnitt_titel : ''),
-          ref: r.id,
-        });
-        if (hits.length >= limit) break;
-      }
-      return hits;
-    },
-    jump: (ref) => dashJumpToClause(ref),
-  });
+  registerSearchGroup(REQ_SUCHGRUPPE);
 }

@@ -29,11 +29,17 @@ import {
 import { setNachStatusAenderung } from './karte';
 import { karteHerstellen, kartenAuffrischen, kartenFuer, kartenVergessen } from './liste-karten';
 import { bildAdressenAufraeumen } from './anhaenge';
+import { eigeneTexte } from './eigene-texte';
 
 export type ReqModus = 'vds' | 'nis2' | 'nist';
 
 const s = (): Record<string, unknown> => state.settings as Record<string, unknown>;
-const kontext = (): ListenKontext => ({ katalog: reqKatalog(), itact: reqItactIndex(), statusOf: reqStatus });
+const kontext = (): ListenKontext => ({
+  katalog: reqKatalog(),
+  itact: reqItactIndex(),
+  statusOf: reqStatus,
+  eigeneTexte,
+});
 const VERB_WERTE = ['Pflicht', 'Empfehlung', 'Optional'] as const;
 
 /** View settings may change in read mode, but only an editable database is written. */

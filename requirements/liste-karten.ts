@@ -5,6 +5,7 @@
 import { html } from '../core/html';
 import { setMarkup } from '../core/dom';
 import { T } from '../core/texte';
+import { state } from '../core/state';
 import { reqById, reqKatalog, reqStatus } from './bewertung';
 import { ensureCardDetail, reqCardHTML } from './karte';
 import type { Anforderung } from './katalog';
@@ -16,18 +17,27 @@ let beobachter: IntersectionObserver | null = null;
 const VORLAUF = '1000px 0px';
 const PLATZ = 'req-platz';
 
+/** What the details of a card show from outside its own record: document and register folder states. */
+const detailSignatur = (): string => JSON.stringify([state.docMeta, state.regMeta]);
+let gezeichnetMit = '';
+
 /** Forgets every kept card (a full redraw: undo, a new document, read mode left). */
 export function kartenVergessen(): void {
+  gezeichnetMit = detailSignatur();
   karten.clear();
   beobachter?.disconnect();
 }
 
 /**
  * Before the list is shown again after other views ran: a kept card whose status changed meanwhile
- * is dropped (built anew), and built detail areas are emptied so that they are rebuilt from the
- * current document (document and register states) when their card is next near the window.
+ * is dropped (built anew); when document or register folder states changed, built detail areas are
+ * emptied so that they are rebuilt from the current document when their card is next near the window.
  */
 export function kartenAuffrischen(): void {
+  // The details show the states of documents and register folders; only when those changed are they rebuilt.
+  const signatur = detailSignatur();
+  const detailsNeu = signatur !== gezeichnetMit;
+  gezeichnetMit = signatur;
   for (const [id, card] of karten) {
     const sel = card.querySelector<HTMLSelectElement>('.req-status-sel');
     if (!sel || sel.value !== reqStatus(id)) {
@@ -36,7 +46,7 @@ export function kartenAuffrischen(): void {
       continue;
     }
     const detail = card.querySelector<HTMLElement>(':scope > .req-detail');
-    if (detail && !detail.hasAttribute('data-pending')) {
+    if (detailsNeu && detail && !detail.hasAttribute('data-pending')) {
       detail.hidden = true;
       detail.setAttribute('data-pending', '');
       setMarkup(detail, html``);

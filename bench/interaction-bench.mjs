@@ -75,6 +75,7 @@ const text = JSON.stringify(doc);
 const { url, stop } = await startServer();
 const browser = await launchBrowser();
 const res = { noop: [], status: [], cell: [], filter: [] };
+let changes = 0;
 try {
   for (let run = 0; run < RUNS; run += 1) {
     const { context, page } = await openWithDocument(browser, url, text, { viewport: { width: 1320, height: 880 } });
@@ -91,7 +92,10 @@ try {
 
     await page.locator('#tabs [data-view="anforderungen"]').click();
     await settle(page);
+    const logLength = () => page.evaluate(() => window.qzwTest.state().auditLog.length);
+    const before = await logLength();
     res.status.push(...(await measure(page, () => clickSel(page, '#reqList .req-card .req-status-btn'))));
+    changes += (await logLength()) - before;
     const filters = ['Erfüllt', 'alle'];
     res.filter.push(
       ...(await measure(page, (i) =>
@@ -110,7 +114,7 @@ try {
   }
   const base = median(res.noop.map((r) => r.ms));
   console.log(`interaction: event to next paint, ${RUNS} pages x ${REPEAT} events, medians`);
-  console.log(`  empty click handler: ${ms(base)}`);
+  console.log(`  empty click handler: ${ms(base)}; status changes recorded: ${changes} of ${RUNS * REPEAT} clicks`);
   for (const [key, name] of [
     ['status', 'status change on a requirement card'],
     ['cell', 'keystroke in a register cell'],

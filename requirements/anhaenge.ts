@@ -146,7 +146,7 @@ let nachladen: ReturnType<typeof setTimeout> | null = null;
  * that building a card never waits for the bytes of its images.
  */
 function bilderNachladen(): void {
-  if (nachladen !== null) return;
+  if (nachladen !== null || typeof document === 'undefined') return;
   nachladen = setTimeout(function weiter() {
     const img = document.querySelector<HTMLImageElement>('img[data-ev-pending]');
     if (!img) {

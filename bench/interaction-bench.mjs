@@ -65,7 +65,9 @@ async function measure(page, act) {
 }
 
 async function clickSel(page, sel) {
-  const box = await page.locator(sel).first().boundingBox();
+  const el = page.locator(sel).first();
+  await el.scrollIntoViewIfNeeded();
+  const box = await el.boundingBox();
   if (!box) throw new Error('not on screen: ' + sel);
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }

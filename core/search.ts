@@ -102,6 +102,9 @@ export function gsRun(query: string): GroupResult[] {
   return out;
 }
 
+/** A query no text contains: searching it once builds every group's kept search texts. */
+export const GS_WARMUP_QUERY = '\u0000\u0000';
+
 let timer: ReturnType<typeof setTimeout> | null = null;
 let lastResults: GroupResult[] = [];
 
@@ -169,6 +172,8 @@ function jump(groupId: string, ref: string): void {
 export function installGlobalSearch(): void {
   const input = byId<HTMLInputElement>('gsInput');
   if (!input) return;
+  // Entering the field prepares the search texts after this frame, so the first query finds them ready.
+  input.addEventListener('focus', () => setTimeout(() => gsRun(GS_WARMUP_QUERY), 0));
   input.addEventListener('input', () => {
     if (timer) clearTimeout(timer);
     timer = setTimeout(() => showResults(input.value), 200);

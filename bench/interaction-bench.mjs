@@ -94,10 +94,17 @@ try {
 
     await page.locator('#tabs [data-view="anforderungen"]').click();
     await settle(page);
-    const logLength = () => page.evaluate(() => window.qzwTest.state().auditLog.length);
-    const before = await logLength();
-    res.status.push(...(await measure(page, () => clickSel(page, '#reqList .req-card .req-status-btn'))));
-    changes += (await logLength()) - before;
+    const statusOf = () => page.evaluate(() => document.querySelector('#reqList .req-card .req-status-sel')?.value);
+    for (const r of await measure(page, async () => {
+      const before = await statusOf();
+      await clickSel(page, '#reqList .req-card .req-status-btn');
+      await page.waitForFunction(
+        (b) => document.querySelector('#reqList .req-card .req-status-sel')?.value !== b,
+        before,
+      );
+      changes += 1;
+    }))
+      res.status.push(r);
     const filters = ['Erfüllt', 'alle'];
     res.filter.push(
       ...(await measure(page, (i) =>
@@ -124,7 +131,9 @@ try {
   ]) {
     const t = median(res[key].map((r) => r.ms));
     const save = median(res[key].map((r) => r.save));
-    console.log(`  ${name}: ${ms(t)} (${times(t / base)} the empty click); of which saving ${ms(save)}`);
+    console.log(
+      `  ${name}: ${ms(t)} (${times(t / base)} the empty click); of which saving ${ms(save)}, without it ${ms(t - save)} (${times((t - save) / base)})`,
+    );
     goal(`${name}, event to paint`, '<= 50 ms', ms(t), t <= 50);
     goal(`${name} / empty click`, '<= 3x', times(t / base), t / base <= 3);
   }

@@ -155,14 +155,19 @@ function zeilenHTML(rows: readonly AuditEntry[]) {
 /** Appends the remaining rows slice by slice; a newer drawing of the list stops an older one. */
 function nachziehen(rows: readonly AuditEntry[], von: number, meiner = ++lauf): void {
   if (von >= rows.length) return;
-  setTimeout(() => {
+  // After the next frame: the rows already drawn are painted before more are added.
+  const nachFrame = (fn: () => void): void => {
+    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(fn, 0));
+    else setTimeout(fn, 0);
+  };
+  nachFrame(() => {
     const body = document.querySelector<HTMLTableSectionElement>('#auditResults .audit-tbl tbody');
     if (meiner !== lauf || !body) return;
     const scheibe = document.createElement('tbody');
     setMarkup(scheibe, html`${zeilenHTML(rows.slice(von, von + SCHEIBE))}`);
     body.append(...Array.from(scheibe.rows));
     nachziehen(rows, von + SCHEIBE, meiner);
-  }, 0);
+  });
 }
 
 export function renderAudit(): void {

@@ -2,15 +2,13 @@
 // all views) and one save, each as a ratio against JSON.parse / JSON.stringify of the same
 // document measured in the same page. Prints figures; asserts nothing.
 import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
 import { largeDocument } from './fixture.mjs';
+import { goal, startServer, times } from './harness.mjs';
 
-const PORT = 8791;
 const RUNS = 5;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-const server = spawn(process.execPath, ['tools/serve.mjs', String(PORT)], { stdio: 'ignore' });
-await new Promise((r) => setTimeout(r, 600));
+const { url, stop } = await startServer();
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
   args: [
@@ -42,7 +40,7 @@ try {
         sessionStorage.setItem('seeded', '1');
       }
     }, text);
-    await page.goto(`http://localhost:${PORT}/index.html?e2e`);
+    await page.goto(`${url}/index.html?e2e`);
     await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
     firstBoots.push(await page.evaluate(() => performance.getEntriesByName('qzw-init', 'measure')[0]?.duration ?? NaN));
     // The figures below are of an ordinary start: the one-time data migrations ran at the first one.
@@ -123,10 +121,14 @@ try {
   console.log(
     `  saveState ${median(saves).toFixed(1)} ms; JSON.stringify ${median(stringifies).toFixed(1)} ms; ratio ${(median(saves) / median(stringifies)).toFixed(2)}x (target <= 1.5x)`,
   );
+  const bootRatio = median(boots) / median(parses);
+  const saveRatio = median(saves) / median(stringifies);
+  goal('start to the first screen / JSON.parse', '<= 4x', times(bootRatio), bootRatio <= 4);
+  goal('saveState / JSON.stringify of the same state', '<= 1.5x', times(saveRatio), saveRatio <= 1.5);
   console.log(
     `  undo: one pushUndo ${undo.pushMs.toFixed(1)} ms (median of 50); heap growth of 50 snapshots ${undo.heapMb.toFixed(1)} MB for a ${mb} MB document (unique snapshot text ${undo.sharedMb.toFixed(1)} MB)`,
   );
 } finally {
   await browser.close();
-  server.kill();
+  stop();
 }

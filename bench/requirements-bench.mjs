@@ -1,32 +1,18 @@
-// Requirement list benchmarks on the large document of bench/fixture.mjs (its 161 assessment
-// records put onto the catalogue ids, every chapter expanded): drawing the whole list with all
-// 161 cards, a filter change and a status change, in headless Chromium. Each figure is printed
-// beside the time to build the same card markup once without the DOM (bundled and run in Node on
-// the same engine), and beside one save of the document, which every one of these actions includes.
-// Prints figures; asserts nothing.
-import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// Requirement list benchmarks on the benchmark document (bench/requirements-doc.mjs: the large
+// document with its records on the catalogue ids, every chapter expanded), in headless Chromium:
+// entering the tab, a filter change and a status change. Each is given as a ratio against building
+// the markup of all 161 cards once without the DOM (bundled and run in Node on the same engine);
+// the time the page spends saving the document inside an action is measured and reported apart.
+// Prints figures and goal lines; asserts nothing.
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { build } from 'esbuild';
-import { largeDocument } from './fixture.mjs';
+import { benchDocument } from './requirements-doc.mjs';
+import { goal, launchBrowser, median, ms, openWithDocument, startServer, times } from './harness.mjs';
 
-const PORT = 8793;
-const RUNS = 5;
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-/** The fixture with its assessment records on the real requirement ids and every chapter expanded. */
-function benchDocument() {
-  const doc = largeDocument();
-  const katalog = JSON.parse(readFileSync('data/anforderungen.json', 'utf8')).anforderungen;
-  const records = Object.values(doc.assessments);
-  doc.assessments = Object.fromEntries(katalog.map((r, i) => [r.id, records[i % records.length]]));
-  doc.settings.collapsedGroups = Object.fromEntries(katalog.map((r) => [`${r.kapitel}|${r.kapitel_titel}`, false]));
-  doc.settings.filterStatus = 'alle';
-  return doc;
-}
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 
 /** Builds the markup of all 161 cards without any DOM, in Node; returns the median time. */
 async function markupOnly(doc) {
@@ -74,66 +60,94 @@ const doc = benchDocument();
 const text = JSON.stringify(doc);
 const markup = await markupOnly(doc);
 
-const server = spawn(process.execPath, ['tools/serve.mjs', String(PORT)], { stdio: 'ignore' });
-await new Promise((r) => setTimeout(r, 600));
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
-try {
-  const m = { render: [], filter: [], status: [], save: [], cards: 0 };
-  for (let run = 0; run < RUNS; run += 1) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.addInitScript((t) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem('zephra_standalone_v1', t);
-        sessionStorage.setItem('seeded', '1');
+const { url, stop } = await startServer();
+const browser = await launchBrowser();
+
+/** Installed in the page: the time spent saving (JSON.stringify and the store write) is summed up. */
+function instrumentSave() {
+  const w = window;
+  w.__saveMs = 0;
+  const timed = (obj, name) => {
+    const orig = obj[name];
+    obj[name] = function (...args) {
+      const t0 = performance.now();
+      try {
+        return orig.apply(this, args);
+      } finally {
+        w.__saveMs += performance.now() - t0;
       }
-    }, text);
-    await page.goto(`http://localhost:${PORT}/index.html?e2e`);
-    await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
-    const r = await page.evaluate(() => {
-      const click = (sel) => {
+    };
+  };
+  timed(JSON, 'stringify');
+  timed(Storage.prototype, 'setItem');
+}
+
+try {
+  const m = { render: [], renderPaint: [], filter: [], filterSave: [], status: [], statusSave: [], cards: 0, built: 0 };
+  for (let run = 0; run < RUNS; run += 1) {
+    const { context, page } = await openWithDocument(browser, url, text, { viewport: { width: 1320, height: 880 } });
+    await page.evaluate(instrumentSave);
+    const r = await page.evaluate(async () => {
+      const paint = () => new Promise((res) => requestAnimationFrame(() => setTimeout(res, 0)));
+      // The action, the style and layout of what it drew (synchronous), and the time to the next paint.
+      const click = async (sel) => {
         const el = document.querySelector(sel);
+        const s0 = window.__saveMs;
         const t0 = performance.now();
         el.click();
-        void document.body.offsetHeight; // style and layout of the new list
-        return performance.now() - t0;
+        void document.body.offsetHeight;
+        const sync = performance.now() - t0;
+        const save = window.__saveMs - s0;
+        await paint();
+        return { sync, save, paint: performance.now() - t0 };
       };
-      const render = click('#tabs [data-view="anforderungen"]');
-      const cards = [...document.querySelectorAll('#reqList .req-card')].filter((c) => c.offsetParent !== null).length;
-      const filter = click('#reqSidebar [data-filter="filterStatus"][data-wert="Erfüllt"]');
-      click('#reqSidebar [data-filter="filterStatus"][data-wert="alle"]');
-      const status = click('#reqList .req-card .req-status-btn');
-      let t0 = performance.now();
-      window.qzwTest.saveState();
-      const save = performance.now() - t0;
-      return { render, filter, status, save, cards };
+      const render = await click('#tabs [data-view="anforderungen"]');
+      await new Promise((res) => setTimeout(res, 300));
+      const cards = document.querySelectorAll('#reqList .req-card').length;
+      const built = document.querySelectorAll('#reqList .req-card:not(.req-platz)').length;
+      const filter = await click('#reqSidebar [data-filter="filterStatus"][data-wert="Erfüllt"]');
+      await click('#reqSidebar [data-filter="filterStatus"][data-wert="alle"]');
+      const status = await click('#reqList .req-card:not(.req-platz) .req-status-btn');
+      return { render, filter, status, cards, built };
     });
-    for (const k of ['render', 'filter', 'status', 'save']) m[k].push(r[k]);
+    m.render.push(r.render.sync);
+    m.renderPaint.push(r.render.paint);
+    m.filter.push(r.filter.sync);
+    m.filterSave.push(r.filter.save);
+    m.status.push(r.status.sync);
+    m.statusSave.push(r.status.save);
     m.cards = r.cards;
+    m.built = r.built;
     await context.close();
   }
   const mb = (text.length / 1048576).toFixed(1);
-  const ratio = (x) => (x / markup.ms).toFixed(1);
-  const save = median(m.save);
-  console.log(`requirements: large document ${mb} MB, ${m.cards} cards shown, ${RUNS} runs, medians`);
+  const base = markup.ms;
+  console.log(`requirements: large document ${mb} MB, every chapter expanded, ${RUNS} runs, medians`);
   console.log(
-    `  markup of all 161 cards without the DOM: ${markup.ms.toFixed(1)} ms (${(markup.bytes / 1024).toFixed(0)} kB)`,
+    `  markup of all 161 cards without the DOM: ${ms(base)} (${(markup.bytes / 1024).toFixed(0)} kB); ${m.cards} cards in the list, ${m.built} of them built near the window`,
   );
-  console.log(`  one save of the document (part of every action below): ${save.toFixed(1)} ms`);
-  for (const [name, key] of [
-    ['draw the whole list (enter the tab)', 'render'],
-    ['filter change (status "Fulfilled")', 'filter'],
-    ['status change (one card)', 'status'],
+  const enter = median(m.render);
+  console.log(
+    `  enter the tab: ${ms(enter)} (${times(enter / base)} the markup); to the next paint ${ms(median(m.renderPaint))}`,
+  );
+  goal('requirement list: entering the tab / markup build', '<= 3x', times(enter / base), enter / base <= 3);
+  for (const [name, key, what] of [
+    [
+      'filter change (status "Fulfilled")',
+      'filter',
+      'requirement list: filter change / markup build (without the save)',
+    ],
+    ['status change (one card)', 'status', 'requirement list: status change / markup build (without the save)'],
   ]) {
     const t = median(m[key]);
+    const save = median(m[key + 'Save']);
+    const ohne = Math.max(0, t - save);
     console.log(
-      `  ${name}: ${t.toFixed(1)} ms; without the save ${Math.max(0, t - save).toFixed(1)} ms; ratio to the markup ${ratio(t)}x (${ratio(Math.max(0, t - save))}x without the save)`,
+      `  ${name}: ${ms(t)}, of which saving the document ${ms(save)}; without the save ${ms(ohne)} (${times(ohne / base)} the markup)`,
     );
+    goal(what, '<= 3x', times(ohne / base), ohne / base <= 3);
   }
 } finally {
   await browser.close();
-  server.kill();
+  stop();
 }

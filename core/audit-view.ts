@@ -57,10 +57,12 @@ export function auditView(log: readonly AuditEntry[] = state.auditLog, f = view)
       (!q || [e.user, e.area, e.action, e.detail, e.ts].join(' ').toLowerCase().includes(q)),
   );
   const sign = f.dir === 'asc' ? 1 : -1;
+  // Each stamp is parsed once, not in every comparison.
+  const zeit = new Map(rows.map((e) => [e, tsValue(e)] as const));
+  const ts = (e: AuditEntry): number => zeit.get(e) ?? 0;
   return rows.sort((a, b) => {
-    const c =
-      f.sort === 'ts' ? tsValue(a) - tsValue(b) : collator.compare(String(a[f.sort] ?? ''), String(b[f.sort] ?? ''));
-    return c !== 0 ? sign * c : tsValue(b) - tsValue(a);
+    const c = f.sort === 'ts' ? ts(a) - ts(b) : collator.compare(String(a[f.sort] ?? ''), String(b[f.sort] ?? ''));
+    return c !== 0 ? sign * c : ts(b) - ts(a);
   });
 }
 
@@ -140,19 +142,47 @@ export function renderAuditResults(): void {
             </tr>
           </thead>
           <tbody>
-            ${rows.map(
-              (e) =>
-                html`<tr>
-                  <td class="nowrap">${fmtStamp(e.ts)}</td>
-                  <td>${auditUserLabel(e.user)}</td>
-                  <td>${auditBereichLabel(e.area)}</td>
-                  <td>${auditAktionLabel(e.action)}</td>
-                  <td>${auditDetailLabel(e.detail, e.action)}</td>
-                </tr>`,
-            )}
+            ${zeilenHTML(rows.slice(0, ERSTE_ZEILEN))}
           </tbody>
         </table>`;
   setMarkup(byId('auditResults'), body);
+  nachziehen(rows, ERSTE_ZEILEN);
+}
+
+/** Rows drawn with the view; the rest follow in slices once it is on screen. */
+const ERSTE_ZEILEN = 150;
+const SCHEIBE = 400;
+let lauf = 0;
+
+function zeilenHTML(rows: readonly AuditEntry[]) {
+  return rows.map(
+    (e) =>
+      html`<tr>
+        <td class="nowrap">${fmtStamp(e.ts)}</td>
+        <td>${auditUserLabel(e.user)}</td>
+        <td>${auditBereichLabel(e.area)}</td>
+        <td>${auditAktionLabel(e.action)}</td>
+        <td>${auditDetailLabel(e.detail, e.action)}</td>
+      </tr>`,
+  );
+}
+
+/** Appends the remaining rows slice by slice; a newer drawing of the list stops an older one. */
+function nachziehen(rows: readonly AuditEntry[], von: number, meiner = ++lauf): void {
+  if (von >= rows.length) return;
+  // After the next frame: the rows already drawn are painted before more are added.
+  const nachFrame = (fn: () => void): void => {
+    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(fn, 0));
+    else setTimeout(fn, 0);
+  };
+  nachFrame(() => {
+    const body = document.querySelector<HTMLTableSectionElement>('#auditResults .audit-tbl tbody');
+    if (meiner !== lauf || !body) return;
+    const scheibe = document.createElement('tbody');
+    setMarkup(scheibe, html`${zeilenHTML(rows.slice(von, von + SCHEIBE))}`);
+    body.append(...Array.from(scheibe.rows));
+    nachziehen(rows, von + SCHEIBE, meiner);
+  });
 }
 
 export function renderAudit(): void {

@@ -36,6 +36,44 @@ export const gsMatch = (text: unknown, q: string): boolean =>
     .toLowerCase()
     .includes(q);
 
+/**
+ * Texts derived for searching (lower-cased, markup removed …), built when first searched and kept
+ * until their source text changes: a later query costs a substring test, not the derivation.
+ */
+export interface GsIndex<K, V> {
+  get(key: K, source: string): V;
+  /** Drops entries whose key is not in `keep` (sources that no longer exist). */
+  prune(keep: ReadonlySet<K>): void;
+}
+
+export function gsIndex<K, V>(derive: (source: string) => V): GsIndex<K, V> {
+  const entries = new Map<K, { source: string; value: V }>();
+  return {
+    get(key, source) {
+      const e = entries.get(key);
+      if (e && e.source === source) return e.value;
+      const value = derive(source);
+      entries.set(key, { source, value });
+      return value;
+    },
+    prune(keep) {
+      for (const k of entries.keys()) if (!keep.has(k)) entries.delete(k);
+    },
+  };
+}
+
+/**
+ * The part of `text` around the first occurrence of `q` (lower-cased) found at `at` in its
+ * lower-cased form, with ellipses where it was cut; white space runs become one blank.
+ */
+export function gsSnippet(text: string, at: number, qLength: number, radius = 40): string {
+  if (at < 0) return '';
+  const von = Math.max(0, at - radius);
+  const bis = Math.min(text.length, at + qLength + radius);
+  const teil = text.slice(von, bis).replace(/\s+/g, ' ').trim();
+  return (von > 0 ? '…' : '') + teil + (bis < text.length ? '…' : '');
+}
+
 /** Marks the first occurrence of `q` (case-insensitive). */
 export function gsHighlight(text: string, q: string): Markup {
   const i = text.toLowerCase().indexOf(q);
@@ -63,6 +101,9 @@ export function gsRun(query: string): GroupResult[] {
   }
   return out;
 }
+
+/** A query no text contains: searching it once builds every group's kept search texts. */
+export const GS_WARMUP_QUERY = '\u0000\u0000';
 
 let timer: ReturnType<typeof setTimeout> | null = null;
 let lastResults: GroupResult[] = [];
@@ -131,6 +172,8 @@ function jump(groupId: string, ref: string): void {
 export function installGlobalSearch(): void {
   const input = byId<HTMLInputElement>('gsInput');
   if (!input) return;
+  // Entering the field prepares the search texts after this frame, so the first query finds them ready.
+  input.addEventListener('focus', () => setTimeout(() => gsRun(GS_WARMUP_QUERY), 0));
   input.addEventListener('input', () => {
     if (timer) clearTimeout(timer);
     timer = setTimeout(() => showResults(input.value), 200);

@@ -6,13 +6,14 @@ import { registerMenuEntry } from '../core/shell';
 import { action, onBlur, onChange, onFocus, onInput } from '../core/dispatch';
 import { registerMigration } from '../core/state';
 import { persistState } from '../core/persist';
-import { registerSearchGroup, gsMatch, type SearchHit } from '../core/search';
+import { registerSearchGroup } from '../core/search';
+import { TEXT_REF, docSuche } from './suche';
 import { registerEscapeHandler } from '../core/keyboard';
 import { toast } from '../core/toast';
-import { T, etikett } from '../core/texte';
+import { T } from '../core/texte';
 import { DATA_DOCS } from './katalog';
-import { dataDocs, docByFile, docKategorie, setDocKatalog } from './vorlagen';
-import { docListGefuehrt, docMetaTitle, getDocWork } from './arbeitskopien';
+import { dataDocs, docByFile, setDocKatalog } from './vorlagen';
+import { getDocWork } from './arbeitskopien';
 import { matchTemplate } from './namen';
 import {
   addCustomDoc,
@@ -172,27 +173,12 @@ function registerSearch(): void {
     id: 'dokumente',
     order: 30,
     heading: 'Dokumente',
-    search(q, limit) {
-      const hits: SearchHit[] = [];
-      for (const d of dataDocs()) {
-        const kat = etikett('dokkategorie', docKategorie(d));
-        if (gsMatch(d.title, q) || gsMatch(kat, q) || gsMatch(d.file, q)) {
-          hits.push({ label: d.title, sub: kat, ref: d.file });
-          if (hits.length >= limit) return hits;
-        }
-      }
-      for (const key of docListGefuehrt()) {
-        if (dataDocs().some((d) => d.file === key)) continue;
-        const title = docMetaTitle(key);
-        if (gsMatch(title, q)) {
-          hits.push({ label: title, sub: T('doc.reg.own'), ref: key });
-          if (hits.length >= limit) return hits;
-        }
-      }
-      return hits;
-    },
+    search: docSuche,
     jump(ref) {
-      if (getDocWork(ref) && !dataDocs().some((d) => d.file === ref)) {
+      if (ref.startsWith(TEXT_REF)) {
+        switchTab('dokumente');
+        openDocEditor(ref.slice(TEXT_REF.length));
+      } else if (getDocWork(ref) && !dataDocs().some((d) => d.file === ref)) {
         switchTab('dokumente');
         openDocEditor(ref);
       } else docJumpByName(ref);

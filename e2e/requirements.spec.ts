@@ -440,3 +440,31 @@ test('groups keep their collapse state; under a status filter a changed card lea
   await page.locator('#filterReset').click();
   await expect(page.locator('[data-kpi="shown"]')).toHaveText('161');
 });
+
+test('an added image shows as a decoded thumbnail from an object URL, also after a reload', async ({ page }) => {
+  await openApp(page);
+  let card = await openCard(page);
+  await openDetail(card);
+  await card.locator('input[type="file"]').setInputFiles({
+    name: 'rack.png',
+    mimeType: 'image/png',
+    buffer: await makeImage(page, 300, 200, 'image/png', false),
+  });
+  await expect(page.locator('#toast')).toHaveText('Image added');
+  const thumb = (c: Locator) => c.locator('.ev-thumb img');
+  const shown = async (c: Locator) => {
+    await expect(thumb(c)).toHaveAttribute('src', /^blob:/);
+    await expect.poll(() => thumb(c).evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(300);
+  };
+  await shown(card);
+  // The markup never carries the image's data.
+  expect(await card.locator('.ev-area').evaluate((el) => el.innerHTML.includes('data:image'))).toBe(false);
+
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset['ready'] === '1');
+  card = await openCard(page);
+  await openDetail(card);
+  await shown(card);
+  await thumb(card).click();
+  await expect(page.locator('#evLightbox img')).toHaveAttribute('src', /^blob:/);
+});

@@ -149,3 +149,35 @@ function parseCsv(text: string): string[][] {
   rows.push(row);
   return rows;
 }
+
+test('a long change log shows its newest rows at once and every row soon after', async ({ page }) => {
+  const log = Array.from({ length: 1200 }, (_, i) => ({
+    ts: new Date(Date.UTC(2026, 0, 1, 0, i)).toISOString(),
+    user: 'Jana Albers',
+    area: 'Stammdaten',
+    action: 'Feld geändert',
+    detail: `entry ${i}`,
+  }));
+  await page.addInitScript(
+    (text) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem('zephra_standalone_v1', text);
+        sessionStorage.setItem('seeded', '1');
+      }
+    },
+    JSON.stringify({ auditLog: log }),
+  );
+  await openApp(page);
+  await page.evaluate(() =>
+    (window as unknown as { qzwTest: { switchTab(v: string): void } }).qzwTest.switchTab('audit'),
+  );
+  const rows = page.locator('#auditResults tbody tr');
+  await expect(rows.first()).toContainText('entry 1199'); // newest first
+  await expect(rows).toHaveCount(1200);
+  await expect(rows.last()).toContainText('entry 0');
+  // A new sort while rows are still being added draws the new order only.
+  await page.locator('[data-action="audit-sort"][data-col="ts"]').click();
+  await expect(rows.first()).toContainText('entry 0');
+  await expect(rows).toHaveCount(1200);
+  await expect(rows.last()).toContainText('entry 1199');
+});

@@ -190,6 +190,11 @@ describe('glossary search group', () => {
     ['tier', 2, ['Allgemein', 'Basisschutz']],
     ['isb', 9, ['ISB']],
     ['quantum', 9, []],
+    // The terms the glossary view shows, as Help promises.
+    ['early warn', 9, ['Early warning']],
+    ['recovery time', 9, ['RTO']],
+    ['residual', 9, ['Residual risk']],
+    ['csirt', 9, ['CSIRT']],
   ])('%j (limit %i) finds %j', (q, limit, terms) => {
     expect(GLOSSAR_SUCHGRUPPE.search(q, limit).map((h) => h.label)).toEqual(terms);
   });

@@ -51,7 +51,8 @@ export function register(): void {
 
   registerView('stammdaten', renderStammdaten);
   registerView('hilfe', renderHilfe, renderHilfe);
-  registerView('glossar', renderGlossar, renderGlossar);
+  // The glossary depends only on the edition's texts: drawn once, not on every visit.
+  registerView('glossar', renderGlossar);
   setUndoHooks(() => void ensureKunde(), updateHdrMandant);
   setLogoRedraw(renderStammdaten);
 

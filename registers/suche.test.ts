@@ -27,4 +27,13 @@ describe('global search group "Register"', () => {
     state.register['reg_4'] = Array.from({ length: 20 }, (_, i) => ['Lic-' + i, 'same text']);
     expect(regSuche('same text', 9)).toHaveLength(9);
   });
+
+  it('sees a changed cell at once and names the column a hit lies in', () => {
+    expect(regSuche('relay', 9).map((h) => h.ref)).toEqual(['3:0', '3:1']);
+    (state.register['reg_3'] as string[][])[0]![1] = 'Mail gateway';
+    expect(regSuche('relay', 9).map((h) => h.ref)).toEqual(['3:1']);
+    const [hit] = regSuche('gateway', 9);
+    expect(hit?.ref).toBe('3:0');
+    expect(hit?.sub).toMatch(/: Mail gateway$/);
+  });
 });

@@ -12,6 +12,8 @@ import { openExternal } from '../core/shell';
 import { uiConfirm } from '../core/confirm';
 import { getAssess, type Assessment } from './bewertung';
 import { compressImage } from './bild';
+import { bildUrl, bildUrlBekannt, bildUrlsAufraeumen } from './bild-url';
+import { state } from '../core/state';
 
 const cssEsc = (s: string): string =>
   typeof CSS !== 'undefined' && CSS.escape ? CSS.escape(s) : s.replace(/["\\]/g, '\\$&');
@@ -85,12 +87,16 @@ export function evAttachHTML(id: string, rec: Assessment): Markup {
         ? html`<div class="ev-thumbs">
             ${bilder.map((b, i) => {
               const name = String(b?.name ?? '') || T('req.ev.imageAlt', 'Nachweisbild');
-              const src = bildQuelle(b?.data);
+              const quelle = bildQuelle(b?.data);
+              const src = quelle ? bildUrlBekannt(quelle) : '';
+              if (quelle && !src) bilderNachladen();
               return html`<div class="ev-thumb">
                 ${
-                  src
+                  quelle
                     ? html`<img
-                        src="${src}"
+                        ${src ? html`src="${src}"` : html`data-ev-pending`}
+                        loading="lazy"
+                        decoding="async"
                         alt="${name}"
                         title="${T('req.ev.thumbTip', '{name} – klicken zum Vergrößern', { name })}"
                         data-action="req-ev-zoom"
@@ -150,6 +156,28 @@ export function evAttachHTML(id: string, rec: Assessment): Markup {
     </div>`;
 }
 
+let nachladen: ReturnType<typeof setTimeout> | null = null;
+/**
+ * Gives the thumbnails drawn without an address theirs, one image per task after the drawing, so
+ * that building a card never waits for the bytes of its images.
+ */
+function bilderNachladen(): void {
+  if (nachladen !== null || typeof document === 'undefined') return;
+  nachladen = setTimeout(function weiter() {
+    const img = document.querySelector<HTMLImageElement>('img[data-ev-pending]');
+    if (!img) {
+      nachladen = null;
+      return;
+    }
+    img.removeAttribute('data-ev-pending');
+    const data = getAssess(img.dataset['req'] ?? '').evAttach[Number(img.dataset['idx'])]?.data;
+    const quelle = bildQuelle(data);
+    const url = quelle ? bildUrl(quelle) : '';
+    if (url) img.src = url;
+    nachladen = setTimeout(weiter, 0);
+  }, 0);
+}
+
 /** Rebuilds the attachment area of the requirement's card (when it is drawn). */
 export function refreshEvAttach(id: string): void {
   const area = document.querySelector(`.ev-area[data-req="${cssEsc(id)}"]`);
@@ -188,6 +216,25 @@ export function addEvidenzImage(id: string, file: File): Promise<void> {
   });
 }
 
+/** Every image text stored in the document. */
+function gespeicherteBilder(): Set<string> {
+  const out = new Set<string>();
+  for (const rec of Object.values(state.assessments ?? {})) {
+    const liste = (rec as { evAttach?: unknown } | null)?.evAttach;
+    if (!Array.isArray(liste)) continue;
+    for (const b of liste) {
+      const d = (b as { data?: unknown } | null)?.data;
+      if (typeof d === 'string') out.add(d);
+    }
+  }
+  return out;
+}
+
+/** Releases the shown addresses of images that are no longer stored. */
+export function bildAdressenAufraeumen(): void {
+  bildUrlsAufraeumen(gespeicherteBilder());
+}
+
 /** Removes an image by position; an index outside the list does nothing. */
 export function removeEvidenzImage(id: string, idx: number): void {
   if (lesemodusWache()) return;
@@ -197,6 +244,7 @@ export function removeEvidenzImage(id: string, idx: number): void {
   rec.evAttach.splice(idx, 1);
   saveState();
   refreshEvAttach(id);
+  bildAdressenAufraeumen();
   toast(T('req.ev.imageRemoved', 'Bild entfernt'));
 }
 
@@ -281,8 +329,10 @@ export function evLinkOeffnen(url: string): void {
 
 // ---- enlarged view -------------------------------------------------------------------------------
 
-export function openLightbox(src: string): void {
-  const quelle = bildQuelle(src);
+/** Opens a stored image (its data URL) in the full-window view. */
+export function openLightbox(data: string): void {
+  const gespeichert = bildQuelle(data);
+  const quelle = gespeichert ? bildUrl(gespeichert) : '';
   if (!quelle) return;
   closeLightbox();
   const box = document.createElement('div');
@@ -290,7 +340,7 @@ export function openLightbox(src: string): void {
   box.className = 'ev-lightbox';
   setMarkup(
     box,
-    html`<img src="${quelle}" alt="${T('req.ev.enlarged', 'Nachweisbild (vergrößert)')}" />
+    html`<img src="${quelle}" decoding="async" alt="${T('req.ev.enlarged', 'Nachweisbild (vergrößert)')}" />
       <button type="button" class="ev-lightbox-close" aria-label="${T('req.ev.close', 'Schließen')}">×</button>`,
   );
   box.addEventListener('click', (ev) => {

@@ -2,7 +2,8 @@
 import { registerCatalogue } from '../core/texte';
 import { registerView, switchTab } from '../core/views';
 import { action, onChange, onInput } from '../core/dispatch';
-import { registerSearchGroup, gsMatch, type SearchHit } from '../core/search';
+import { registerSearchGroup } from '../core/search';
+import { REQ_SUCHGRUPPE } from './suche';
 import { registerEscapeHandler } from '../core/keyboard';
 import { registerStartStep } from '../core/boot';
 import { setDebounceRenderHook } from '../core/persist';
@@ -23,6 +24,7 @@ import {
   onSearchInput,
   refreshAnforderungen,
   renderAnforderungenView,
+  redrawRequirementList,
   refreshGroupProgress,
   renderRequirements,
   resetFilters,
@@ -146,7 +148,7 @@ export function register(): void {
   action('dash-reg', (el) => verweise().fristJumpToRegister(el.dataset['reg'] ?? ''));
   action('dash-kpi-row', (el) => verweise().kpiJumpToRow(el.dataset['reg'] ?? '', el.dataset['kpi'] ?? ''));
   action('dash-req', (el) => dashJumpToClause(el.dataset['req'] ?? ''));
-  setDebounceRenderHook(renderRequirements);
+  setDebounceRenderHook(redrawRequirementList);
   // Every catalogue id has its record from the first start on.
   registerStartStep(() => {
     for (const req of reqKatalog()) getAssess(req.id);
@@ -199,27 +201,12 @@ export function register(): void {
   });
   action('req-ev-link-del', (el) => removeEvidenzLink(el.dataset['req'] ?? '', Number(el.dataset['idx'])));
   action('req-ev-link-open', (el) => evLinkOeffnen(el.dataset['url'] ?? ''));
-  action('req-ev-zoom', (el) => openLightbox((el as HTMLImageElement).getAttribute('src') ?? ''));
+  action('req-ev-zoom', (el) => {
+    const bild = getAssess(el.dataset['req'] ?? '').evAttach[Number(el.dataset['idx'])];
+    openLightbox(typeof bild?.data === 'string' ? bild.data : '');
+  });
   registerEscapeHandler(() => closeLightbox());
   installEvPasteAndDrop();
 
-  registerSearchGroup({
-    id: 'anforderungen',
-    order: 10,
-    heading: 'Anforderungen',
-    search(q: string, limit: number): SearchHit[] {
-      const hits: SearchHit[] = [];
-      for (const r of reqKatalog()) {
-        if (![r.control, r.abschnitt_titel, r.id, r.abschnitt].some((f) => gsMatch(f, q))) continue;
-        hits.push({
-          label: String(r.control || r.abschnitt_titel || r.id),
-          sub: r.id + (r.abschnitt_titel ? ' · ' + r.abschnitt_titel : ''),
-          ref: r.id,
-        });
-        if (hits.length >= limit) break;
-      }
-      return hits;
-    },
-    jump: (ref) => dashJumpToClause(ref),
-  });
+  registerSearchGroup(REQ_SUCHGRUPPE);
 }

@@ -1,6 +1,7 @@
 // The card of one requirement: heading, badges, the status controls, the recommended evidence,
 // the comment and evidence texts and the attachment area, and the changes they make.
 import { html, textWithBreaks, type Markup } from '../core/html';
+import { setMarkup } from '../core/dom';
 import { LP, T, etikett } from '../core/texte';
 import { toast } from '../core/toast';
 import { lesemodusWache } from '../core/lesemodus';
@@ -22,7 +23,16 @@ import {
   type Anforderung,
   type NormProfil,
 } from './katalog';
-import { getAssess, istStatus, reqGapdetails, reqItactIndex, reqKatalog, reqNachweise, statusFarbe } from './bewertung';
+import {
+  getAssess,
+  istStatus,
+  reqById,
+  reqGapdetails,
+  reqItactIndex,
+  reqKatalog,
+  reqNachweise,
+  statusFarbe,
+} from './bewertung';
 import { nis2ShortLabels } from './liste-modell';
 import { reqArt21Letters } from './art21';
 import { evAttachHTML } from './anhaenge';
@@ -244,8 +254,48 @@ function empfehlungHTML(req: Anforderung, katalog: readonly Anforderung[]): Mark
   </div>`;
 }
 
-/** The card of one requirement; its detail area starts closed. */
-export function reqCardHTML(req: Anforderung, katalog: readonly Anforderung[] = reqKatalog()): Markup {
+/** The detail area of a card: wording, recommended evidence, comment, evidence text and attachments. */
+export function reqDetailHTML(req: Anforderung, katalog: readonly Anforderung[] = reqKatalog()): Markup {
+  const rec = getAssess(req.id, katalog);
+  return html`${detailWortlautHTML(req, katalog)} ${empfehlungHTML(req, katalog)}
+    <label class="req-field"
+      >${T('req.comment', 'Kommentar')}
+      <textarea
+        rows="3"
+        data-burst
+        data-input="req-text"
+        data-feld="kommentar"
+        data-req="${req.id}"
+        data-lm-lock
+        placeholder="${T('req.comment.ph', 'Notiz, Umsetzungsstand, Verantwortliche/r...')}"
+      >
+${rec.kommentar}</textarea>
+    </label>
+    <label class="req-field"
+      >${T('req.evidence', 'Nachweis / Evidenz')}
+      <textarea
+        rows="3"
+        data-burst
+        data-input="req-text"
+        data-feld="evidenz"
+        data-req="${req.id}"
+        data-lm-lock
+        placeholder="${T('req.evidence.ph', 'Verweis auf Dokument, Screenshot, Ticket, Konfiguration...')}"
+      >
+${rec.evidenz}</textarea>
+    </label>
+    <div class="ev-area" data-req="${req.id}">${evAttachHTML(req.id, rec)}</div>`;
+}
+
+/**
+ * The card of one requirement; its detail area starts closed. With `detail` false the detail area
+ * is left empty (marked `data-pending`) and built by `ensureCardDetail` when the card is needed.
+ */
+export function reqCardHTML(
+  req: Anforderung,
+  katalog: readonly Anforderung[] = reqKatalog(),
+  { detail = true }: { detail?: boolean } = {},
+): Markup {
   const rec = getAssess(req.id, katalog);
   const status = rec.status;
   const farbe = statusFarbe(status);
@@ -279,37 +329,22 @@ export function reqCardHTML(req: Anforderung, katalog: readonly Anforderung[] = 
         ${T('req.detail.show', 'Details anzeigen')}
       </button>
     </div>
-    <div class="req-detail" hidden>
-      ${detailWortlautHTML(req, katalog)} ${empfehlungHTML(req, katalog)}
-      <label class="req-field"
-        >${T('req.comment', 'Kommentar')}
-        <textarea
-          rows="3"
-          data-burst
-          data-input="req-text"
-          data-feld="kommentar"
-          data-req="${req.id}"
-          data-lm-lock
-          placeholder="${T('req.comment.ph', 'Notiz, Umsetzungsstand, Verantwortliche/r...')}"
-        >
-${rec.kommentar}</textarea>
-      </label>
-      <label class="req-field"
-        >${T('req.evidence', 'Nachweis / Evidenz')}
-        <textarea
-          rows="3"
-          data-burst
-          data-input="req-text"
-          data-feld="evidenz"
-          data-req="${req.id}"
-          data-lm-lock
-          placeholder="${T('req.evidence.ph', 'Verweis auf Dokument, Screenshot, Ticket, Konfiguration...')}"
-        >
-${rec.evidenz}</textarea>
-      </label>
-      <div class="ev-area" data-req="${req.id}">${evAttachHTML(req.id, rec)}</div>
-    </div>
+    ${
+      detail
+        ? html`<div class="req-detail" hidden>${reqDetailHTML(req, katalog)}</div>`
+        : html`<div class="req-detail" hidden data-pending></div>`
+    }
   </article>`;
+}
+
+/** Builds the detail area of a card drawn without it; true when it was built now. */
+export function ensureCardDetail(card: Element): boolean {
+  const detail = card.querySelector<HTMLElement>(':scope > .req-detail[data-pending]');
+  const req = reqById((card as HTMLElement).dataset?.['req'] ?? '');
+  if (!detail || !req) return false;
+  detail.removeAttribute('data-pending');
+  setMarkup(detail, reqDetailHTML(req));
+  return true;
 }
 
 // ---- changes -------------------------------------------------------------------------------------
@@ -390,6 +425,7 @@ export function fillEvidenz(id: string, card?: Element | null): void {
 /** Opens or closes the detail area of a card. */
 export function toggleCardDetail(btn: HTMLElement): void {
   const card = btn.closest('.req-card');
+  if (card) ensureCardDetail(card);
   const detail = card?.querySelector<HTMLElement>('.req-detail');
   if (!detail) return;
   detail.hidden = !detail.hidden;

@@ -111,6 +111,16 @@ describe('filtering and search', () => {
     expect(reqMatchesSearch(LEITLINIE[1]!, 'sicherheitsvorfällen', k.itact)).toBe(true);
   });
 
+  it('finds what the user wrote on a card (comment and evidence), case-insensitively', () => {
+    const k = {
+      ...leitlinie(),
+      eigeneTexte: (id: string) => (id === 'L-6.1' ? 'Reviewed with Kai\nTicket CHG-77' : ''),
+    };
+    expect(ids(filteredRequirements({ ...ALLE, search: 'chg-77' }, k))).toEqual(['L-6.1']);
+    expect(ids(filteredRequirements({ ...ALLE, search: 'KAI' }, k))).toEqual(['L-6.1']);
+    expect(filteredRequirements({ ...ALLE, search: 'chg-77' }, leitlinie())).toEqual([]);
+  });
+
   it.each([
     [{}, false],
     [{ search: '   ' }, false],

@@ -21,6 +21,8 @@ export interface ListenKontext {
   katalog: readonly Anforderung[];
   itact: ReadonlyMap<string, ItactEintrag>;
   statusOf: (id: string) => string;
+  /** What the user wrote on the card (comment, evidence), also searched by the full-text search. */
+  eigeneTexte?: (id: string) => string;
 }
 
 const text = (v: unknown): string => (v === null || v === undefined ? '' : String(v));
@@ -113,7 +115,12 @@ export function applyReqSort(
 // ---- filtering and search ------------------------------------------------------------------------
 
 /** True when the requirement matches the (untrimmed) search text; an empty search matches all. */
-export function reqMatchesSearch(req: Anforderung, search: unknown, itact: ReadonlyMap<string, ItactEintrag>): boolean {
+export function reqMatchesSearch(
+  req: Anforderung,
+  search: unknown,
+  itact: ReadonlyMap<string, ItactEintrag>,
+  eigeneTexte?: (id: string) => string,
+): boolean {
   const q = text(search).trim().toLowerCase();
   if (!q) return true;
   const r = req as unknown as Record<string, unknown>;
@@ -133,7 +140,8 @@ export function reqMatchesSearch(req: Anforderung, search: unknown, itact: Reado
     .join(' ')
     .toLowerCase();
   if (heu.includes(q)) return true;
-  return nis2Categories(req, itact).some((k) => k.toLowerCase().includes(q));
+  if (nis2Categories(req, itact).some((k) => k.toLowerCase().includes(q))) return true;
+  return eigeneTexte ? eigeneTexte(req.id).toLowerCase().includes(q) : false;
 }
 
 export function isAnyFilterActive(s: ListenEinstellungen): boolean {
@@ -155,7 +163,7 @@ export function filteredRequirements(s: ListenEinstellungen, k: ListenKontext): 
       (verb === 'alle' || text(req.verbindlichkeit) === verb) &&
       (tier === 'alle' || text(req.tier) === tier) &&
       (status === 'alle' || k.statusOf(req.id) === status) &&
-      reqMatchesSearch(req, s.search, k.itact),
+      reqMatchesSearch(req, s.search, k.itact, k.eigeneTexte),
   );
 }
 

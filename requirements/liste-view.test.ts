@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { registerCatalogue } from '../core/texte';
 import { state } from '../core/state';
 import { DATA_ANFORDERUNGEN, DATA_ITACT, type Anforderung, type ItactEintrag } from './katalog';
-import { renderAnforderungenView, setFilter } from './liste-view';
+import { renderAnforderungenView, setAllGroupsCollapsed, setFilter } from './liste-view';
 
 const ITACT: ItactEintrag[] = [
   { nr: 9, kategorie: 'Kryptografie', paragraph: '§30 (2) Nr. 9', text: 'Konzepte und Verfahren' },
@@ -34,6 +34,9 @@ function laden(katalog: readonly Anforderung[], itact: readonly ItactEintrag[]):
   registerCatalogue('DATA_ITACT', itact);
   document.body.innerHTML = '<section id="view-anforderungen"></section><div id="toast"></div>';
   renderAnforderungenView();
+  // Cards are built when their group is opened.
+  expect(document.querySelectorAll('.req-card')).toHaveLength(0);
+  setAllGroupsCollapsed(false);
 }
 
 const sidebarFilter = (): string[] => [
@@ -50,6 +53,7 @@ beforeEach(() => {
   state.settings.filterVerb = 'alle';
   state.settings.filterTier = 'alle';
   state.settings.search = '';
+  delete state.settings.collapsedGroups;
 });
 afterEach(() => {
   registerCatalogue('DATA_ANFORDERUNGEN', DATA_ANFORDERUNGEN);

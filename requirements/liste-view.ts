@@ -26,12 +26,20 @@ import {
   type ListenKontext,
   type ReqGruppe,
 } from './liste-modell';
-import { reqCardHTML, setNachStatusAenderung } from './karte';
+import { setNachStatusAenderung } from './karte';
+import { karteHerstellen, kartenAuffrischen, kartenFuer, kartenVergessen } from './liste-karten';
+import { bildAdressenAufraeumen } from './anhaenge';
+import { eigeneTexte } from './eigene-texte';
 
 export type ReqModus = 'vds' | 'nis2' | 'nist';
 
 const s = (): Record<string, unknown> => state.settings as Record<string, unknown>;
-const kontext = (): ListenKontext => ({ katalog: reqKatalog(), itact: reqItactIndex(), statusOf: reqStatus });
+const kontext = (): ListenKontext => ({
+  katalog: reqKatalog(),
+  itact: reqItactIndex(),
+  statusOf: reqStatus,
+  eigeneTexte,
+});
 const VERB_WERTE = ['Pflicht', 'Empfehlung', 'Optional'] as const;
 
 /** View settings may change in read mode, but only an editable database is written. */
@@ -49,7 +57,7 @@ function suchRedraw(): void {
   if (suchTimer) clearTimeout(suchTimer);
   suchTimer = setTimeout(() => {
     suchTimer = null;
-    renderRequirements();
+    redrawRequirementList();
   }, 220);
 }
 
@@ -136,7 +144,12 @@ export function renderAnforderungenView(): void {
   if (feld) feld.value = String(s()['search'] ?? '');
   syncGroupSortButtons();
   renderRequirements();
+  frischGezeichnet = true;
+  queueMicrotask(() => (frischGezeichnet = false));
 }
+
+/** True while the view was drawn in the running task (entering the tab then reuses its cards as they are). */
+let frischGezeichnet = false;
 
 // ---- sidebar -------------------------------------------------------------------------------------
 
@@ -281,6 +294,15 @@ export function updateSidebarCounts(): void {
   });
 }
 
+/** Marks the chosen value of each filter (after a filter change the counts stay as they are). */
+function syncFilterButtons(): void {
+  document.querySelectorAll<HTMLElement>('#reqSidebar [data-filter]').forEach((b) => {
+    const aktiv = filterWert(b.dataset['filter'] ?? '') === b.dataset['wert'];
+    b.classList.toggle('active', aktiv);
+    b.setAttribute('aria-pressed', String(aktiv));
+  });
+}
+
 function syncGroupSortButtons(): void {
   const katalog = reqKatalog();
   const gruppe = modus === 'nist' ? 'nist' : reqGroupAnzeige(s(), katalog);
@@ -329,7 +351,7 @@ function kpiHTML(list: readonly Anforderung[], gesamt: number): Markup {
     </div>`;
 }
 
-function gruppeHTML(g: ReqGruppe, katalog: readonly Anforderung[]): Markup {
+function gruppeHTML(g: ReqGruppe): Markup {
   if (g.info) {
     return html`<section class="req-group info" data-gkey="${g.key}">
       <div class="req-group-head info" data-action="req-glossar" title="${T('req.info.tip', 'Zum Glossar springen')}">
@@ -354,17 +376,31 @@ function gruppeHTML(g: ReqGruppe, katalog: readonly Anforderung[]): Markup {
       <span class="req-bar"><span style="width:${quote}%"></span></span>
       <span class="req-group-pct">${quote}%</span>
     </button>
-    <div class="req-group-body" ${zu ? html`hidden` : ''}>${g.items.map((r) => reqCardHTML(r, katalog))}</div>
+    <div class="req-group-body" ${zu ? html`hidden` : ''}></div>
   </section>`;
 }
 
-/** Rebuilds the KPI bar and the grouped list from the filters. */
-export function renderRequirements(): void {
+/** Ids of the requirements of each drawn group (the bodies of collapsed groups are filled when opened). */
+let gruppenIds = new Map<string, readonly Anforderung[]>();
+
+/** Puts the cards of a group into its body (once) and has their details built as they come into view. */
+function gruppeFuellen(body: HTMLElement, items: readonly Anforderung[]): void {
+  if (body.dataset['gefuellt'] === '1') return;
+  body.dataset['gefuellt'] = '1';
+  body.append(...kartenFuer(items));
+}
+
+/**
+ * Redraws the KPI bar and the grouped list from the filters, reusing the cards already built:
+ * only cards never drawn before are built, and only the bodies of expanded groups are filled.
+ */
+export function redrawRequirementList(): void {
   const k = kontext();
   const list = filteredRequirements(s(), k);
   setMarkup(byId('reqKpi'), kpiHTML(list, k.katalog.length));
   const ziel = byId('reqList');
   if (!ziel) return;
+  gruppenIds = new Map();
   if (!list.length) {
     setMarkup(
       ziel,
@@ -374,16 +410,38 @@ export function renderRequirements(): void {
     );
     return;
   }
-  setMarkup(ziel, html`${groupRequirements(list, s(), k).map((g) => gruppeHTML(g, k.katalog))}`);
+  const gruppen = groupRequirements(list, s(), k);
+  setMarkup(ziel, html`${gruppen.map((g) => gruppeHTML(g))}`);
+  const sektionen = ziel.querySelectorAll<HTMLElement>(':scope > .req-group');
+  gruppen.forEach((g, i) => {
+    if (g.info) return;
+    gruppenIds.set(g.key, g.items);
+    const body = sektionen[i]?.querySelector<HTMLElement>(':scope > .req-group-body');
+    if (body && !body.hidden) gruppeFuellen(body, g.items);
+  });
 }
 
-/** Recomputes the visible group bars from the statuses of the cards in each group body. */
+/** Rebuilds the KPI bar and the grouped list from the filters and the stored records. */
+export function renderRequirements(): void {
+  kartenVergessen();
+  bildAdressenAufraeumen();
+  redrawRequirementList();
+}
+
+/** The KPI bar over the current filtered list (after a status change). */
+function refreshKpi(): void {
+  const k = kontext();
+  setMarkup(byId('reqKpi'), kpiHTML(filteredRequirements(s(), k), k.katalog.length));
+}
+
+/** Recomputes the visible group bars from the statuses of the requirements in each group. */
 export function refreshGroupProgress(): void {
   document.querySelectorAll<HTMLElement>('#reqList .req-group:not(.info)').forEach((g) => {
-    const statuses = Array.from(g.querySelectorAll<HTMLElement>('.req-group-body .req-card')).map((c) =>
-      reqStatus(c.dataset['req'] ?? ''),
+    const items = gruppenIds.get(g.dataset['gkey'] ?? '') ?? [];
+    const quote = gruppenQuote(
+      items.map((r) => reqStatus(r.id)),
+      pct,
     );
-    const quote = gruppenQuote(statuses, pct);
     const bar = g.querySelector<HTMLElement>('.req-group-head .req-bar > span');
     if (bar) bar.style.width = quote + '%';
     const p = g.querySelector('.req-group-pct');
@@ -396,11 +454,12 @@ let statusRedrawTimer: ReturnType<typeof setTimeout> | null = null;
 function nachStatusAenderung(): void {
   updateSidebarCounts();
   refreshGroupProgress();
+  refreshKpi();
   if (filterWert('filterStatus') === 'alle') return;
   if (statusRedrawTimer) clearTimeout(statusRedrawTimer);
   statusRedrawTimer = setTimeout(() => {
     statusRedrawTimer = null;
-    renderRequirements();
+    redrawRequirementList();
   }, 650);
 }
 setNachStatusAenderung(nachStatusAenderung);
@@ -422,6 +481,7 @@ export function toggleGroup(head: HTMLElement): void {
   const key = sec?.dataset['gkey'];
   if (!sec || !body || key === undefined) return;
   const zu = !body.hidden;
+  if (!zu) gruppeFuellen(body, gruppenIds.get(key) ?? []);
   body.hidden = zu;
   head.setAttribute('aria-expanded', String(!zu));
   collapsed()[key] = zu;
@@ -434,15 +494,15 @@ export function setAllGroupsCollapsed(flag: boolean): void {
   const map = collapsed();
   for (const g of groupRequirements(filteredRequirements(s(), k), s(), k)) if (!g.info) map[g.key] = flag;
   ansichtSpeichern();
-  renderRequirements();
+  redrawRequirementList();
 }
 
 export function setFilter(filter: string, wert: string): void {
   if (!['filterStatus', 'filterVerb', 'filterTier'].includes(filter)) return;
   s()[filter] = wert || 'alle';
   ansichtSpeichern();
-  buildSidebar();
-  renderRequirements();
+  syncFilterButtons();
+  redrawRequirementList();
 }
 
 export function resetFilters(): void {
@@ -453,8 +513,8 @@ export function resetFilters(): void {
   st['search'] = '';
   const feld = byId<HTMLInputElement>('reqSearch');
   if (feld) feld.value = '';
-  buildSidebar();
-  renderRequirements();
+  syncFilterButtons();
+  redrawRequirementList();
   ansichtSpeichern();
 }
 
@@ -467,7 +527,7 @@ export function setReqSort(m: string): void {
   s()['reqSort'] = m === 'nis2' ? 'nis2' : 'vds';
   ansichtSpeichern();
   syncGroupSortButtons();
-  renderRequirements();
+  redrawRequirementList();
 }
 
 let nistZeichnen: ((el: HTMLElement) => void) | null = null;
@@ -505,12 +565,14 @@ export function applyReqMode(m: string): void {
     ansichtSpeichern();
   }
   syncGroupSortButtons();
-  renderRequirements();
+  redrawRequirementList();
 }
 
 /** Entering the tab re-applies the mode of the active switch button, which redraws the list. */
 export function refreshAnforderungen(): void {
   if (!byId('reqList')) renderAnforderungenView();
+  // Other views may have changed what the cards show; a view drawn in this same task is current.
+  if (!frischGezeichnet) kartenAuffrischen();
   applyReqMode(modus);
 }
 
@@ -534,13 +596,12 @@ export function dashJumpToClause(id: string): void {
   const req = reqById(id);
   if (req) collapsed()[reqGroupKey(req, reqGroupAnzeige(st, reqKatalog()), reqItactIndex())] = false;
   ansichtSpeichern();
-  if (!byId('reqList')) renderAnforderungenView();
-  buildSidebar();
   const feld = byId<HTMLInputElement>('reqSearch');
   if (feld) feld.value = '';
-  renderRequirements();
-  switchTab('anforderungen');
-  setTimeout(() => hervorheben(document.querySelector(cardSel(id))), 60);
+  syncFilterButtons();
+  switchTab('anforderungen'); // entering the tab redraws the list
+  karteHerstellen(id, 4);
+  setTimeout(() => hervorheben(karteHerstellen(id, 4) ?? document.querySelector(cardSel(id))), 60);
 }
 
 /** Searches for a clause: filters cleared, the text as search, the first card highlighted. */
@@ -552,14 +613,16 @@ export function normJumpToClause(text: string): void {
   st['filterTier'] = 'alle';
   st['search'] = klausel;
   ansichtSpeichern();
-  if (!byId('reqList')) renderAnforderungenView();
   const feld = byId<HTMLInputElement>('reqSearch');
   if (feld) feld.value = klausel;
-  buildSidebar();
-  renderRequirements();
-  switchTab('anforderungen');
+  syncFilterButtons();
+  switchTab('anforderungen'); // entering the tab redraws the list
   toast(T('req.jump.clause', 'NIS 2 {klausel}', { klausel }));
-  setTimeout(() => hervorheben(document.querySelector('#reqList .req-card')), 80);
+  const erste = (): Element | null => {
+    const el = document.querySelector<HTMLElement>('#reqList .req-card[data-req]');
+    return (el && karteHerstellen(el.dataset['req'] ?? '', 4)) ?? el;
+  };
+  setTimeout(() => hervorheben(erste()), 80);
 }
 
 /** The information groups lead to the glossary. */

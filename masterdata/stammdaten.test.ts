@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createInitialState, replaceState, state } from '../core/state';
 import { LESEMODUS } from '../core/lesemodus';
 import { resetUndoStacks, undo, undoCount } from '../core/undo';
+import { flushSave, openStore } from '../core/persist';
 import { blankKunde, ensureKunde, LOGO_MAX_BYTES } from './kunde';
 import { commitStammField, renderStammdaten, STAMM_FIELDS, updateHdrMandant } from './stammdaten-view';
 import { handleStammLogo, removeStammLogo, setLogoRedraw } from './logo';
@@ -176,7 +177,9 @@ describe('logo', () => {
     expect(undoCount()).toBe(2);
     undo();
     expect(ensureKunde().logo).toBe(PNG);
-    // the saved document follows
+    // the saved document follows once the pending save is written
+    openStore();
+    flushSave();
     expect(JSON.parse(localStorage.getItem('zephra_standalone_v1') ?? '{}').settings.kunde.logo).toBe(PNG);
   });
 

@@ -153,7 +153,8 @@ describe('windowed register body', { timeout: 30_000 }, () => {
       regZeileBis(NR, 450);
       const tr = table().querySelector('tbody > tr[data-row="450"]')!;
       const editors = [...tr.querySelectorAll<HTMLInputElement>('[data-lm-lock]')];
-      expect(editors.length).toBe(reg().spalten.length);
+      // every column has its editor (a date cell has its text field, picker button and picker)
+      expect(editors.length).toBeGreaterThanOrEqual(reg().spalten.length);
       expect(editors.every((e) => e.disabled)).toBe(true);
     } finally {
       LESEMODUS.manual = false;

@@ -10,7 +10,6 @@ import {
   register as registerRegisters,
   DATA_REGISTER_BEISPIELE,
   collectFristen,
-  fmtFristDate,
   fristJumpToRegister,
   getRegRows,
   kpiJumpToRow,
@@ -50,7 +49,7 @@ registerRisk();
 // open documents and registers, the overview reads deadlines, registers, documents and risks; the documents
 // feature reads the guideline-layer switch.
 setReqVerweise({ docByFile, docMetaStatusPeek, openDocView, regMetaStatusPeek, fristJumpToRegister, resolveReqDoc });
-setReqVerweise({ collectFristen, fmtFristDate, kpiJumpToRow, registerByNr, getRegRows, spaltenIdx });
+setReqVerweise({ collectFristen, kpiJumpToRow, registerByNr, getRegRows, spaltenIdx });
 setReqVerweise({ regKatalog: () => DATA_REGISTER_BEISPIELE, docsAvailable, dataDocs, docListGefuehrt, isCustomDoc });
 setReqVerweise({ docIsGefuehrt });
 setReqVerweise({ computeRiskStats, riskUnified, riskScale });

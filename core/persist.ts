@@ -345,6 +345,15 @@ export function saveState(): void {
   if (!flushTimer) flushTimer = setTimeout(writeNow, SAVE_DELAY_MS);
 }
 
+/**
+ * A change the application makes by itself (example rows seeded on first use): saved like any change,
+ * but in read mode it stays in memory without a message, since nobody asked for it.
+ */
+export function saveStateQuietly(): void {
+  if (storeOpen && !writesAllowed()) return;
+  saveState();
+}
+
 /** Writes every pending change now and settles with the outcome (true: it reached the storage). */
 export async function saveNow(): Promise<boolean> {
   dirty = true;

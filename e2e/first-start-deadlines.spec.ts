@@ -15,15 +15,15 @@ async function ersterStart(page: Page, heute?: string): Promise<void> {
 
 const zahl = async (page: Page, id: string): Promise<number> => Number(await page.locator(`#${id}`).textContent());
 
-/** Days from the page's today to each listed deadline (DD.MM.YYYY in the date column). */
+/** Days from the page's today to each listed deadline (YYYY-MM-DD in the date column). */
 async function tageBisFrist(page: Page): Promise<number[]> {
   return page.evaluate(() => {
     const t = new Date();
     const heute = new Date(t.getFullYear(), t.getMonth(), t.getDate()).getTime();
     return [...document.querySelectorAll('#view-fristen tbody tr[data-frist]')].flatMap((tr) => {
-      const m = /(\d{2})\.(\d{2})\.(\d{4})/.exec(tr.textContent ?? '');
+      const m = /(\d{4})-(\d{2})-(\d{2})/.exec((tr as HTMLTableRowElement).cells[4]?.textContent ?? '');
       if (!m) return [];
-      return [Math.round((new Date(Number(m[3]), Number(m[2]) - 1, Number(m[1])).getTime() - heute) / 86_400_000)];
+      return [Math.round((new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])).getTime() - heute) / 86_400_000)];
     });
   });
 }

@@ -2,7 +2,7 @@
 // Rows live in state.register["reg_" + nr] as lists of cell texts indexed by catalogue column.
 import { state } from '../core/state';
 import { audit } from '../core/audit';
-import { saveState } from '../core/persist';
+import { saveState, saveStateQuietly } from '../core/persist';
 import { lesemodusWache } from '../core/lesemodus';
 import { beispielKopie, regKey, registerByNr, rollenIdx, type RegisterEintrag } from './katalog';
 
@@ -20,6 +20,8 @@ export function getRegRows(reg: RegisterEintrag | null): RegZeile[] {
   if (stored !== undefined && stored !== null) return [];
   const rows = beispielKopie(reg);
   state.register[key] = rows;
+  // Seeded rows are stored, so that their dates (moved to the day of seeding) stay put at the next start.
+  saveStateQuietly();
   return rows;
 }
 

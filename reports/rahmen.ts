@@ -3,7 +3,8 @@
 import { html, safeUrl, type Markup } from '../core/html';
 import { T } from '../core/texte';
 import { APP_VERSION } from '../core/state';
-import { ensureKunde, fmtDateDE, kundeAddrLines, kundeLogoSrc, type Kunde } from '../masterdata';
+import { ensureKunde, kundeAddrLines, kundeLogoSrc, type Kunde } from '../masterdata';
+import { zeigeDatum } from '../core/datum';
 
 const WERKZEUG = 'QUORVEX RIV2 Ozeduza';
 const text = (v: unknown): string => (typeof v === 'string' ? v.trim() : '');
@@ -78,7 +79,7 @@ export function repMetaBoxHTML(now: Date = new Date()): Markup {
     [T('rep.meta.address', 'Adresse'), kundeAddrLines(k).join(', '), false],
     [T('rep.meta.sector', 'Branche'), text(k.branche), false],
     [T('rep.meta.staff', 'Mitarbeiterzahl'), text(k.mitarbeiter), false],
-    [T('rep.meta.created', 'Erstellt am'), fmtDateDE(now), true],
+    [T('rep.meta.created', 'Erstellt am'), zeigeDatum(now), true],
   ];
   return html`<div class="rep-meta">
     ${zeilen
@@ -92,7 +93,7 @@ export function repMetaBoxHTML(now: Date = new Date()): Markup {
 }
 
 export function repFootHTML(titel: string, now: Date = new Date()): Markup {
-  const heute = fmtDateDE(now);
+  const heute = zeigeDatum(now);
   return html`<div class="rep-foot">
     <div class="rep-foot-row">
       <span>${T('rep.foot.erstelltMit', 'erstellt mit dem QUORVEX RIV2 Ozeduza')} · ${heute}</span>

@@ -104,7 +104,7 @@ describe('frame', () => {
     expect(head).toContain('(entire organisation)');
     const box = repMetaBoxHTML(new Date(2026, 11, 15)).text;
     expect(box.match(/rep-meta-l/g)).toHaveLength(2);
-    expect(box).toContain('15.12.2026');
+    expect(box).toContain('2026-12-15');
   });
 
   it('a scope of blanks falls back to the organisation name', () => {

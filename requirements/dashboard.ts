@@ -6,6 +6,7 @@ import { byId, setMarkup } from '../core/dom';
 import { STATUS_COLORS, STATUS_OPTIONS, nis2SectionShortTitle, DATA_NIS2_KATALOG, nkFeld } from './katalog';
 import { reqKatalog, getAssess } from './bewertung';
 import { verweise } from './verweise';
+import { zeigeDatum } from '../core/datum';
 import {
   ampelColorForPct,
   bereitschaft,
@@ -229,7 +230,7 @@ export function dashTopFristenHTML(z = fristZahlen()): Markup {
   const quelle = (q: string): string =>
     q === 'DOC' ? T('dash.due.docreg', 'Dokumentenregister') : q === 'BIA' ? 'BIA' : q;
   const eintraege = z.top.map((f) => {
-    const datum = f.date ? v.fmtFristDate(f.date) : f.raw;
+    const datum = f.date ? zeigeDatum(f.date) : f.raw;
     const titel = kuerzeTitel(f.bezeichnung || f.eintrag || '', 46, 44) || T('dash.noTitle', '(ohne Titel)');
     return html`<li>
       <span class="${f.st?.key === 'overdue' ? 'red' : ''}">${datum}</span> ${titel}

@@ -63,7 +63,6 @@ export interface ReqVerweise {
   resolveReqDoc(name: string): string | null;
   // What the overview reads of the deadlines, registers, documents and risks.
   collectFristen(): FristVerweis[];
-  fmtFristDate(date: Date): string;
   kpiJumpToRow(nr: number | string, id: string): void;
   regKatalog(): readonly RegisterVerweis[];
   registerByNr(nr: number | string): RegisterVerweis | null;
@@ -110,7 +109,6 @@ const vorgaben: ReqVerweise = {
   },
   // Until the features hand theirs in, the overview shows empty figures.
   collectFristen: () => [],
-  fmtFristDate: (date) => date.toISOString().slice(0, 10),
   kpiJumpToRow: () => switchTab('register'),
   regKatalog: () => [],
   registerByNr: () => null,

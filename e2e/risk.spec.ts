@@ -101,7 +101,7 @@ test('leaving a typed field logs once and keeps the focus where the user went', 
   // Ctrl+Z outside the field undoes the whole visit to the field.
   await page.locator('#riskCockpit .ck-count').click();
   await page.keyboard.press('Control+z');
-  await expect(page.locator('#toast')).toHaveText('Action undone');
+  await expect(page.locator('#toast')).toHaveText(/^Undone: /);
   expect((await rowsOf(page, 9))[2]?.[2]).toBe(
     'Carrier outage (fibre cut or core failure) disconnecting DC1 and DC2 from customers',
   );
@@ -149,6 +149,8 @@ test('a status on a new R9 row creates its R10 row; the raw cards and cockpit st
   expect(r10[40]?.slice(0, 2)).toEqual(['R-041', 'Insider copies customer data to a private cloud drive']);
   expect(r10[40]?.[5]).toBe('offen');
   await page.locator('#riskRaw > summary').click();
+  // The raw table is windowed: bring its last row into view first.
+  await page.locator('#regcard-10 table').evaluate((t) => t.scrollIntoView({ block: 'end' }));
   await expect(page.locator('#regcard-10 tbody tr[data-row="40"] select[data-col="5"]')).toHaveValue('offen');
   await expect(page.locator('#riskImpl tr[data-risk-row="R-041"]')).toContainText('—');
 });
@@ -194,6 +196,8 @@ test('implementation and Article 21: add, remove, reset; undo of a reset restore
   await c.locator('.risk-chip-reg').first().locator('[data-action="rc-reg-del"]').click();
   const regChips = c.locator('.risk-chip-reg [data-action="risk-reg-open"]');
   await expect(regChips).toHaveText(['R22']);
+  // The save follows the click within a short delay.
+  await expect.poll(async () => (await stored(page)).riskControls['R-013']?.regs).toEqual([22]);
   const stored1 = (await stored(page)).riskControls['R-013'];
   expect(stored1).toEqual({
     docs: ['Vorlage_Kryptokonzept', 'Vorlage_Verfahren_Schluesselmanagement', 'Playbook_Ransomware'],
@@ -204,11 +208,11 @@ test('implementation and Article 21: add, remove, reset; undo of a reset restore
   await expect(page.locator('#uiConfirmTitle')).toHaveText('Reset assignment?');
   await page.locator('#uiConfirm [data-role="confirm"]').click();
   await expect(regChips).toHaveText(['R21']);
-  expect((await stored(page)).riskControls['R-013']).toBeUndefined();
+  await expect.poll(async () => (await stored(page)).riskControls['R-013']).toBeUndefined();
   await page.locator('#btnUndo').click();
-  await expect(page.locator('#toast')).toHaveText('Action undone');
+  await expect(page.locator('#toast')).toHaveText(/^Undone: /);
   await expect(regChips).toHaveText(['R22']);
-  expect((await stored(page)).riskControls['R-013']).toEqual(stored1);
+  await expect.poll(async () => (await stored(page)).riskControls['R-013']).toEqual(stored1);
 
   const actions = ((await stored(page)).auditLog as any[]).map((e) => e.action);
   expect(actions).toEqual([

@@ -57,17 +57,17 @@ test('global search finds comments, evidence, register cells, document sentences
   page,
 }) => {
   const cases: { q: string; heading: string; label: RegExp; sub?: RegExp }[] = [
-    { q: 'kai peters', heading: 'Anforderungen', label: /./, sub: new RegExp(`${REQ} · Comment: .*Kai Petersen`) },
-    { q: 'sdt-4711', heading: 'Anforderungen', label: /./, sub: /Evidence: Smoke detector test protocol SDT-4711/ },
-    { q: 'fire drill min', heading: 'Anforderungen', label: /./, sub: /Evidence: .*Fire drill minutes/ },
-    { q: 'cage q-17', heading: 'Register', label: /^R3 · AST-9001$/, sub: /Basement rack 4, cage Q-17/ },
+    { q: 'kai peters', heading: 'Requirements', label: /./, sub: new RegExp(`${REQ} · Comment: .*Kai Petersen`) },
+    { q: 'sdt-4711', heading: 'Requirements', label: /./, sub: /Evidence: Smoke detector test protocol SDT-4711/ },
+    { q: 'fire drill min', heading: 'Requirements', label: /./, sub: /Evidence: .*Fire drill minutes/ },
+    { q: 'cage q-17', heading: 'Registers', label: /^R3 · AST-9001$/, sub: /Basement rack 4, cage Q-17/ },
     {
       q: 'tape rotation',
-      heading: 'Dokumente',
+      heading: 'Documents',
       label: /^Shift handbook$/,
       sub: /night shift verifies the tape rotation & logs/,
     },
-    { q: 'residual ri', heading: 'Glossar', label: /^Residual risk$/ },
+    { q: 'residual ri', heading: 'Glossary', label: /^Residual risk$/ },
   ];
   for (const c of cases) {
     await search(page, c.q);
@@ -89,7 +89,7 @@ test('a hit opens the requirement card far down the list, the register row, the 
   });
   // A comment hit opens the requirement's card, far down the list, with its texts.
   await search(page, 'kai peters');
-  await groupHits(page, 'Anforderungen').first().click();
+  await groupHits(page, 'Requirements').first().click();
   const card = page.locator(`.req-card[data-req="${REQ}"]`);
   await expect(card).toHaveClass(/req-flash/);
   await expect(card).toBeInViewport();
@@ -98,20 +98,20 @@ test('a hit opens the requirement card far down the list, the register row, the 
 
   // A register cell opens the register at that row.
   await search(page, 'cage q-17');
-  await groupHits(page, 'Register').first().click();
+  await groupHits(page, 'Registers').first().click();
   await expect(page.locator('#view-register')).toBeVisible();
   await expect(page.locator('#view-register textarea[data-reg="3"][data-row="0"]').first()).toBeVisible();
 
   // A sentence of an own document opens it in the editor.
   await search(page, 'tape rotation');
-  await groupHits(page, 'Dokumente').first().click();
+  await groupHits(page, 'Documents').first().click();
   await expect(page.locator('#docEditorArea')).toContainText('The night shift verifies the tape rotation');
   await expect(page.locator('#docEditorArea')).toBeVisible();
 
   // A glossary term opens the glossary at its entry.
   await page.keyboard.press('Escape');
   await search(page, 'residual ri');
-  await groupHits(page, 'Glossar').first().click();
+  await groupHits(page, 'Glossary').first().click();
   const term = page.locator('#view-glossar .gloss-term', { hasText: /^Residual risk$/ });
   await expect(term).toBeInViewport();
   expect(errors).toEqual([]);
@@ -119,14 +119,14 @@ test('a hit opens the requirement card far down the list, the register row, the 
 
 test('a changed comment is found at once, the old text no longer', async ({ page }) => {
   await search(page, 'kai peters');
-  await groupHits(page, 'Anforderungen').first().click();
+  await groupHits(page, 'Requirements').first().click();
   await page.locator(`.req-card[data-req="${REQ}"] .req-detail-btn`).click();
   const comment = page.locator(`.req-card[data-req="${REQ}"] textarea[data-feld="kommentar"]`);
   await comment.fill('Handed over to Lena Vogt');
   await search(page, 'lena vogt');
-  await expect(groupHits(page, 'Anforderungen').first().locator('.gs-sub')).toContainText('Handed over to Lena Vogt');
+  await expect(groupHits(page, 'Requirements').first().locator('.gs-sub')).toContainText('Handed over to Lena Vogt');
   await search(page, 'kai peters');
-  await expect(groupHits(page, 'Anforderungen')).toHaveCount(0);
+  await expect(groupHits(page, 'Requirements')).toHaveCount(0);
 });
 
 test('the list search finds comments and evidence', async ({ page }) => {

@@ -67,7 +67,7 @@ test('documents and folders fulfilled: rows are pre-ticked except manual decisio
   expect(after).toMatchObject({ a: 'Erfüllt', kept: 'In Arbeit', unticked: 'Offen' });
   expect(after.n).toBe(auditBefore + 1);
   expect(after.audit).toMatchObject({ area: 'Anforderungen', action: 'Status-Vorschlag übernommen' });
-  await expect(page.locator('.req-card[data-req="IR2024-2690-1.1.2"]')).toContainText('Fulfilled');
+  await expect(page.locator('#reqKpi')).toContainText(String(total - 2));
   // One undo brings every status back.
   await page.locator('#btnUndo').click();
   expect(await page.evaluate(() => (window as any).qzwTest.state().assessments['IR2024-2690-1.1.2'].status)).toBe(

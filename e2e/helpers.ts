@@ -69,3 +69,24 @@ export async function readWithLibreOffice(download: Download, prefix: string): P
   if (!txt) throw new Error('LibreOffice produced no text file for ' + download.suggestedFilename());
   return readFileSync(join(dir, txt), 'utf8');
 }
+
+/**
+ * Records every element that receives the jump highlight (`reg-hl`): its id, or its card and row.
+ * The highlight fades after a moment, so a test asks this record instead of the class.
+ */
+export async function watchHighlights(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const w = window as unknown as { __hl: string[] };
+    w.__hl = [];
+    new MutationObserver((changes) => {
+      for (const c of changes) {
+        const el = c.target as HTMLElement;
+        if (el.classList.contains('reg-hl'))
+          w.__hl.push(el.id || `${el.closest('[data-reg-card]')?.id ?? ''} row ${el.dataset['row'] ?? ''}`);
+      }
+    }).observe(document.body, { attributes: true, attributeFilter: ['class'], subtree: true });
+  });
+}
+
+export const highlighted = (page: Page): Promise<string[]> =>
+  page.evaluate(() => (window as unknown as { __hl: string[] }).__hl);

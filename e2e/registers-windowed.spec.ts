@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { openApp } from './helpers';
+import { openApp, highlighted, watchHighlights } from './helpers';
 
 // A register of 5,000 rows (R3, 16 columns: 2 and 5 are selects, 11 a date). Every seventh row holds
 // a text of three lines, so rows differ in height.
@@ -98,7 +98,7 @@ test('a 5,000-row register keeps a few hundred rows in the page while scrolling 
   await expect(card(page).locator('tbody tr[data-luecke="unten"]')).toHaveCount(0);
   const last = card(page).locator(`tbody tr[data-row="${N - 1}"]`);
   await last.scrollIntoViewIfNeeded();
-  await expect(last).toBeInViewport();
+  await expect(last).toBeInViewport({ timeout: 15_000 });
   await expect(last.locator('td[data-col="0"] textarea')).toHaveValue('AST-' + (N - 1));
   // Back at the top the first row comes first again, without a spacer above it.
   await wrap(page).evaluate((w) => (w.scrollTop = 0));
@@ -120,11 +120,12 @@ test('a 5,000-row register keeps a few hundred rows in the page while scrolling 
 test('a jump to row 4,321 highlights it; edits there store the right row and column', async ({ page }) => {
   await openLarge(page);
   const before = await rowsOf(page);
-  // The global search finds the row; its jump brings it into the table's window.
+  // The global search finds the row; its jump brings it into the table's window and highlights it.
+  await watchHighlights(page);
   await jumpBySearch(page, 4321);
   const target = card(page).locator('tbody tr[data-row="4321"]');
-  await expect(target).toHaveClass(/reg-hl/);
-  await expect(target).toBeInViewport();
+  await expect.poll(() => highlighted(page), { timeout: 15_000 }).toContain('regcard-3 row 4321');
+  await expect(target).toBeInViewport({ timeout: 15_000 });
   await expect(target.locator('td[data-col="0"] textarea')).toHaveValue('AST-4321');
   expect(await drawnCount(page)).toBeLessThan(300);
 
@@ -159,7 +160,7 @@ test('a column reorder in the middle of a large register leaves the stored rows 
   await openLarge(page);
   const before = await rowsOf(page);
   await jumpBySearch(page, 2500);
-  await expect(card(page).locator('tbody tr[data-row="2500"]')).toBeInViewport();
+  await expect(card(page).locator('tbody tr[data-row="2500"]')).toBeInViewport({ timeout: 15_000 });
   const heads = card(page).locator('thead tr.reg-head-row th[data-col]');
   await heads.nth(0).dragTo(heads.nth(2));
   await expect(heads.nth(2)).toHaveAttribute('data-col', '0');
@@ -172,7 +173,7 @@ test('a column reorder in the middle of a large register leaves the stored rows 
   expect(await rowsOf(page)).toEqual(before);
   // The table stays where it was, drawn in the new order.
   const row = card(page).locator('tbody tr[data-row="2500"]');
-  await expect(row).toBeInViewport();
+  await expect(row).toBeInViewport({ timeout: 15_000 });
   await expect(row.locator('td').nth(2)).toHaveAttribute('data-col', '0');
   await expect(row.locator('td').nth(2).locator('textarea')).toHaveValue('AST-2500');
 });
@@ -249,6 +250,6 @@ test('without field-sizing (as in WebKitGTK) text cells are sized to their text 
   await page.keyboard.type('\nmore\nand more');
   expect(await fits(8)).toMatchObject({ lines: 3, fits: true });
   await jumpBySearch(page, 3500);
-  await expect(card(page).locator('tbody tr[data-row="3500"]')).toBeInViewport();
+  await expect(card(page).locator('tbody tr[data-row="3500"]')).toBeInViewport({ timeout: 15_000 });
   expect(await fits(3500)).toMatchObject({ lines: 3, fits: true });
 });

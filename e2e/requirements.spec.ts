@@ -104,8 +104,10 @@ test('undo of a status change restores the card, the counts and the stored docum
   const again = await openCard(page);
   await expect(again.locator('.req-status-label')).toHaveText('Open');
   expect(await count(page, 'Nicht erfüllt')).toBe(0);
-  const stored = await storedDocument(page);
-  expect((stored?.['assessments'] as Record<string, { status: string }>)[ID]?.status).toBe('Offen');
+  // The save follows the undo within a short delay.
+  await expect
+    .poll(async () => ((await storedDocument(page))?.['assessments'] as Record<string, { status: string }>)[ID]?.status)
+    .toBe('Offen');
   expect((await auditLog(page)).at(-1)?.action).toBe('Status geändert'); // undo keeps the log
 });
 

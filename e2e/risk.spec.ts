@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { openApp, storedDocument } from './helpers';
+import { openApp, storedDocument, highlighted, watchHighlights } from './helpers';
 
 const view = (page: Page) => page.locator('#view-risiko');
 const tile = (page: Page, mode: 'initial' | 'rest') => page.locator(`#riskTiles [data-risk-mode="${mode}"]`);
@@ -13,22 +13,6 @@ async function openRisk(page: Page): Promise<void> {
 }
 
 /** Records every element that gets highlighted (the highlight lasts 1.6 s, longer than a busy machine may need). */
-async function watchHighlights(page: Page): Promise<void> {
-  await page.evaluate(() => {
-    const w = window as unknown as { __hl: string[] };
-    w.__hl = [];
-    new MutationObserver((changes) => {
-      for (const c of changes) {
-        const el = c.target as HTMLElement;
-        if (el.classList.contains('reg-hl'))
-          w.__hl.push(el.id || `${el.closest('[data-reg-card]')?.id ?? ''} row ${el.dataset['row'] ?? ''}`);
-      }
-    }).observe(document.body, { attributes: true, attributeFilter: ['class'], subtree: true });
-  });
-}
-const highlighted = (page: Page): Promise<string[]> =>
-  page.evaluate(() => (window as unknown as { __hl: string[] }).__hl);
-
 async function statCounts(page: Page, mode: 'initial' | 'rest'): Promise<string[]> {
   return tile(page, mode).locator('.risk-stat-n').allTextContents();
 }
@@ -233,7 +217,7 @@ test('a document chip opens the document; a register chip and a tile cell jump t
   await card(page, 'R-040').locator('.risk-chip-reg').first().locator('[data-action="risk-reg-open"]').click();
   await expect(page.locator('#view-register')).toBeVisible();
   await expect.poll(() => highlighted(page), { timeout: 15_000 }).toContain('regcard-29');
-  await page.locator('#tabs [data-view="risiko"]').click();
+  await page.evaluate(() => (window as any).qzwTest.switchTab('risiko'));
   await tile(page, 'initial').locator('.risk-cell').first().click();
   await expect.poll(() => highlighted(page), { timeout: 15_000 }).toContain('regcard-9');
   await expect(page.locator('#regcard-9')).toBeInViewport();

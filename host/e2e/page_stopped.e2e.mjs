@@ -56,7 +56,9 @@ test('the web process killed: the host offers a reload, and the reloaded page sh
       return readdirSync(dir).some((f) => readFileSync(join(dir, f)).includes(nord));
     };
     await until(() => childPids(host, 'WebKitWebProcess').length === 1, 'a new web process');
-    await sleep(3000);  // the page's start; then the host ends as a user's logout would end it
+    // The page's start: it reads the file and caches it when idle (about 2 s after its start, longer on a
+    // busy machine); then the host ends as a user's logout would end it.
+    await sleep(8000);
     process.kill(host, 'SIGTERM');
     await until(() => hostPids(binary, home.home).length === 0, 'the host to end');
     await until(cached, 'the reloaded page to have read the changed file');

@@ -105,11 +105,13 @@ test('a click that leaves a typed field still reaches its button', async ({ page
   await page.waitForTimeout(150);
   await page.mouse.up();
   await expect(card(page, 'R-001').locator('.risk-chip-art21')).toHaveCount(2);
-  const log = ((await stored(page)).auditLog as any[]).map((e) => [e.area, e.action]);
-  expect(log).toEqual([
-    ['Risiko-Cockpit R-001', 'Feld geändert'],
-    ['Risiko NIS-2 R-001', 'Art.-21-Bezug entfernt'],
-  ]);
+  // The save follows within a short delay.
+  await expect
+    .poll(async () => ((await stored(page)).auditLog as any[]).map((e) => [e.area, e.action]))
+    .toEqual([
+      ['Risiko-Cockpit R-001', 'Feld geändert'],
+      ['Risiko NIS-2 R-001', 'Art.-21-Bezug entfernt'],
+    ]);
 });
 
 test('a status on a new R9 row creates its R10 row; the raw cards and cockpit stay in step', async ({ page }) => {
